@@ -2,8 +2,9 @@
 // section picked, its menu then on the menu key) followed by the controls the
 // keyboard reaches in it (the shots' tiles, a budget's "Customise", total,
 // cost lines and "Add a cost", the text boxes' "Write it up"), the cards in
-// reading order, an empty board's hero-video card and the board's name; the
-// keys the tiles take, and Escape back to the section.
+// reading order (a picked video card's scrub bar after it), an empty board's
+// hero-video card and the board's name; the keys the tiles take, and Escape
+// back to the section.
 #include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetAddCostButton.h"
@@ -17,6 +18,7 @@
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/CardVideo.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/HeroVideoBox.h"
 #include "WendleUI/Canvas/SectionItem.h"
@@ -27,6 +29,8 @@
 #include "WendleUI/ShotGrid/ShotGridButton.h"
 #include "WendleUI/ShotGrid/ShotGridItem.h"
 #include "WendleUI/ShotGrid/ShotTileItem.h"
+#include "WendleUI/VideoPlayer/PlayingVideoItem.h"
+#include "WendleUI/VideoPlayer/VideoBarItem.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -64,10 +68,54 @@ BudgetItem* budgetOf(const SectionItem& section) {
     return nullptr;
 }
 
-// The stop a focused item stands for: a cell being typed in, its row.
+// The stop a focused item stands for: a cell being typed in, its row; a
+// video's scrub bar, the card it plays on.
 QGraphicsItem* stopOf(QGraphicsItem* focus) {
     if (focus && dynamic_cast<BudgetRowItem*>(focus->parentItem())) return focus->parentItem();
+    if (dynamic_cast<VideoBarItem*>(focus))
+        for (QGraphicsItem* item = focus->parentItem(); item; item = item->parentItem())
+            if (dynamic_cast<CardItem*>(item) || dynamic_cast<HeroVideoBox*>(item)) return item;
     return focus;
+}
+
+// The keyboard back on a hero video's tile from its bar: on the tile itself,
+// or going forwards, on the tile's "Find frames".
+void keyBackToTile(HeroVideoBox& box, bool next) {
+    box.setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    box.enterKeyParts(true);
+    if (next) box.stepKeyPart(true);
+}
+
+// Tab (next) or Shift+Tab within the stop a control stands for; false when
+// the keyboard goes on to the board's next stop. A tile's buttons come between
+// it and the next stop, and a hero video's bar between the tile and them; a
+// video card's bar between the card and the next stop, Shift+Tab from its first
+// button being back on the card, still picked.
+bool stepWithinStop(QGraphicsItem* control, bool next) {
+    if (auto* box = dynamic_cast<HeroVideoBox*>(control)) {
+        const HeroVideoBox::KeyPart part = box->keyPart();
+        const bool toBar =
+            (next && part == HeroVideoBox::KeyPart::tile) || (!next && part == HeroVideoBox::KeyPart::findFrames);
+        if (toBar && box->video() && box->video()->keyIntoBar(next)) return true;
+        return box->stepKeyPart(next);
+    }
+    auto* bar = dynamic_cast<VideoBarItem*>(control);
+    if (!bar) return false;
+    if (bar->stepKeyPart(next)) return true;
+    if (auto* box = dynamic_cast<HeroVideoBox*>(stopOf(bar))) {
+        keyBackToTile(*box, next);
+        return true;
+    }
+    if (next) return false;
+    bar->clearFocus();
+    return true;
+}
+
+// The keyboard comes into the scrub bar of a video card; false for other cards.
+bool keyIntoVideo(const QGraphicsItem* stop, bool next) {
+    const auto* card = dynamic_cast<const CardItem*>(stop);
+    PlayingVideoItem* video = card ? CardVideo::of(*card) : nullptr;
+    return video && video->keyIntoBar(next);
 }
 
 SectionItem* sectionHolding(QGraphicsItem* item) {
@@ -88,7 +136,8 @@ bool BoardCanvas::takesItsOwnPress(const QGraphicsItem* item) {
 bool BoardCanvas::isControl(QGraphicsItem* item) const {
     if (!item) return false;
     if (takesItsOwnPress(item) || dynamic_cast<ShotTileItem*>(item) || dynamic_cast<ShotGridButton*>(item)) return true;
-    if (dynamic_cast<CallSheetItem*>(item) || dynamic_cast<HeroVideoBox*>(item)) return true;
+    if (dynamic_cast<CallSheetItem*>(item) || dynamic_cast<HeroVideoBox*>(item) || dynamic_cast<VideoBarItem*>(item))
+        return true;
     if (dynamic_cast<BudgetRowItem*>(item->parentItem())) return true;
     return dynamic_cast<MoneyFieldItem*>(item) && dynamic_cast<BudgetItem*>(item->parentItem());
 }
@@ -166,14 +215,14 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         const auto* section = dynamic_cast<SectionItem*>(stop);
         return section && !model_.selection() && model_.pickedSection() == section->section().id;
     };
-    // A tile's buttons come between it and the next stop.
-    if (auto* box = dynamic_cast<HeroVideoBox*>(control); box && box->stepKeyPart(next)) {
-        bringIntoSight(box->sceneBoundingRect());
+    if (stepWithinStop(control, next)) {
+        bringIntoSight(stopOf(control)->sceneBoundingRect());
         return true;
     }
     const bool editable = !model_.isAway(board());
     const auto isStop = [editable](QGraphicsItem* stop) { return editable || !dynamic_cast<SectionItem*>(stop); };
     const auto at = std::find_if(stops.begin(), stops.end(), isCurrent);
+    if (!control && next && at != stops.end() && keyIntoVideo(*at, true)) return true;
     auto* fromSheet = at == stops.end() ? nullptr : dynamic_cast<CallSheetItem*>(*at);
     if (fromSheet && tabWithinCallSheet(*fromSheet, next)) return true;
     QGraphicsItem* to = nullptr;
@@ -209,6 +258,8 @@ void BoardCanvas::tabOnto(QGraphicsItem& to, bool next) {
     model_.setPickedSection(std::nullopt);
     if (auto* card = dynamic_cast<CardItem*>(&to)) {
         model_.setSelection(card->card().id);
+        // Coming back, onto the video's last button.
+        if (!next) keyIntoVideo(card, false);
     } else if (auto* sheet = dynamic_cast<CallSheetItem*>(&to)) {
         tabToRow(*sheet, next ? 0 : sheet->rows().size() - 1, next);
     } else if (auto* section = dynamic_cast<SectionItem*>(&to)) {
@@ -240,7 +291,10 @@ void BoardCanvas::bringIntoSight(const QRectF& place) {
 // takes it away) and Return again types in its description; the menu key
 // opens the menu of its picture.
 bool BoardCanvas::takeControlKey(QKeyEvent* event) {
-    if (!hasFocus() || model_.isAway(board())) return false;
+    if (!hasFocus()) return false;
+    // A video's bar plays and finds a moment also on a board away.
+    if (auto* bar = dynamic_cast<VideoBarItem*>(scene_->focusItem())) return bar->takeKey(*event);
+    if (model_.isAway(board())) return false;
     if (auto* button = dynamic_cast<ShotGridButton*>(scene_->focusItem())) return takeGridButtonKey(*button, event);
     if (auto* sheet = dynamic_cast<CallSheetItem*>(scene_->focusItem())) return typeInPickedRow(*sheet, event);
     // A row picked by a click on its label: the canvas has the keyboard, not the sheet.
@@ -297,6 +351,12 @@ bool BoardCanvas::takeGridButtonKey(ShotGridButton& button, QKeyEvent* event) {
 bool BoardCanvas::leaveControl() {
     QGraphicsItem* control = hasFocus() ? scene_->focusItem() : nullptr;
     if (!isControl(control)) return false;
+    // From a video's bar, back to its card, still picked, or to its hero tile.
+    if (dynamic_cast<VideoBarItem*>(control)) {
+        if (auto* box = dynamic_cast<HeroVideoBox*>(stopOf(control))) keyBackToTile(*box, false);
+        else control->clearFocus();
+        return true;
+    }
     SectionItem* section = sectionHolding(control);
     control->clearFocus();
     escape();

@@ -169,6 +169,7 @@ void PlayingVideoItem::open() {
         scrubbing_ = on;
         follow();
     });
+    bar_->setKeyed([this] { follow(); });
     connect(control_.get(), &VideoControl::changed, this, [this] {
         follow();
         update();
@@ -229,10 +230,12 @@ void PlayingVideoItem::follow() {
     const bool live = face() == Face::live && control_;
     const bool playing = live && control_->playing();
     play_->setVisible(live && !playing && !scrubbing_);
-    const bool corners = live && playing && !over_ && !scrubbing_;
+    // The keyboard in the bar keeps it shown, as the pointer over the video does.
+    const bool keyed = bar_ && bar_->keyPart();
+    const bool corners = live && playing && !over_ && !scrubbing_ && !keyed;
     sound_->setVisible(corners);
     pill_->setVisible(corners && shown_.label.has_value());
-    if (bar_) bar_->setVisible(live && (over_ || scrubbing_ || !playing));
+    if (bar_) bar_->setVisible(live && (over_ || scrubbing_ || keyed || !playing));
     if (control_) {
         const bool muted = control_->muted();
         sound_->setGlyph([muted](QPainter& p, QPointF centre) { VideoGlyphs::speaker(p, centre, 12, muted); });
@@ -247,6 +250,12 @@ void PlayingVideoItem::follow() {
     if (resumed) QMetaObject::invokeMethod(this, &PlayingVideoItem::tick, Qt::QueuedConnection);
     if (face() == Face::missing && isVisible() && scene() && !retry_.isActive()) retry_.start();
     followSeen();
+}
+
+bool PlayingVideoItem::keyIntoBar(bool next) {
+    if (!bar_ || face() != Face::live) return false;
+    bar_->enterKeyParts(next);
+    return true;
 }
 
 bool PlayingVideoItem::seen() const {

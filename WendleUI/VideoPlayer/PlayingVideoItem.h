@@ -74,6 +74,9 @@ public:
     VideoButtonItem* soundButton() const { return sound_; }
     VideoPillItem* pill() const { return pill_; }
     VideoBarItem* bar() const { return bar_; }
+    // The keyboard comes into the scrub bar from the video's card: it shows
+    // while the keyboard is in it. False when the video shows no bar.
+    bool keyIntoBar(bool next);
 
     // Whether the topmost of these items (a view's items at a point) is a
     // control of a video that takes presses itself.

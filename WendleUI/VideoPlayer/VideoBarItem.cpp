@@ -5,9 +5,11 @@
 #include "WendleUI/VideoPlayer/VideoGlyphs.h"
 #include "WendleUI/VideoPlayer/VideoPlayerWords.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -17,6 +19,7 @@ namespace wendle {
 namespace {
 constexpr double kBarButton = 22;
 constexpr double kBarGap = 8;
+constexpr double kKeyStep = 1;  // seconds a key steps the track
 QFont videoBarFont() { return planningFont(11, QFont::DemiBold); }
 }  // namespace
 
@@ -125,6 +128,12 @@ void VideoBarItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     p.drawEllipse(QRectF(knobCentre - QPointF(knob / 2, knob / 2 - 1), QSizeF(knob, knob)));
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(knobCentre - QPointF(knob / 2, knob / 2), QSizeF(knob, knob)));
+    if (const QRectF keyed = keyPartRect(); hasFocus() && !keyed.isEmpty()) {
+        // The part with the keyboard: a ring around it.
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(keyed.adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
+    }
     if (at_) {
         const QString text = VideoControl::minutesSecondsText(*at_);
         const QFontMetricsF metrics(videoBarFont());
@@ -191,6 +200,70 @@ void VideoBarItem::endDrag() {
     if (told_) told_(false);
     if (wasPlaying_ && !control_.playing()) control_.togglePlay();
     update();
+}
+
+void VideoBarItem::enterKeyParts(bool next) {
+    keyPart_ = next ? KeyPart::play : KeyPart::sound;
+    // Shown first: a hidden item takes no focus. Focusable only while the
+    // keyboard is in the strip, so a click on it leaves the keyboard where it was.
+    if (keyed_) keyed_();
+    setFlag(ItemIsFocusable);
+    setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    update();
+}
+
+bool VideoBarItem::stepKeyPart(bool next) {
+    if (!keyPart_) return false;
+    const int at = int(*keyPart_) + (next ? 1 : -1);
+    if (at < int(KeyPart::play) || at > int(KeyPart::sound)) return false;
+    keyPart_ = KeyPart(at);
+    update();
+    return true;
+}
+
+void VideoBarItem::focusOutEvent(QFocusEvent* event) {
+    QGraphicsObject::focusOutEvent(event);
+    // The window or a menu taking the keyboard for a while leaves it in the strip.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    keyPart_.reset();
+    setFlag(ItemIsFocusable, false);
+    if (keyed_) keyed_();
+    update();
+}
+
+QRectF VideoBarItem::keyPartRect() const {
+    if (!keyPart_) return {};
+    switch (*keyPart_) {
+    case KeyPart::play: return playRect();
+    case KeyPart::track: return trackRect();
+    case KeyPart::sound: return soundRect();
+    }
+    return {};
+}
+
+bool VideoBarItem::takeKey(const QKeyEvent& event) {
+    if (!keyPart_ || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+    const int key = event.key();
+    const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    switch (*keyPart_) {
+    case KeyPart::play:
+    case KeyPart::sound:
+        if (!press) return arrow;
+        if (event.isAutoRepeat()) return true;
+        if (*keyPart_ == KeyPart::play) control_.togglePlay();
+        else control_.setMuted(!control_.muted());
+        return true;
+    case KeyPart::track: {
+        const VideoControl::Clock& clock = control_.clock();
+        if (key == Qt::Key_Left || key == Qt::Key_Right) control_.seek(clock.time + (key == Qt::Key_Left ? -kKeyStep : kKeyStep));
+        else if (key == Qt::Key_Home || key == Qt::Key_End) control_.seek(key == Qt::Key_Home ? 0 : clock.length);
+        else return arrow;
+        return true;
+    }
+    }
+    return false;
 }
 
 }  // namespace wendle

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
+
 namespace wendle {
 
 class VideoControl;
@@ -12,7 +14,9 @@ class VideoControl;
 // length and the sound button. While it is shown it keeps its control's clock
 // ticking. A drag on the track pauses the video through its control, seeks
 // frame-exactly as the pointer moves and plays again on release when it was
-// playing; a plain click is a drag that moves once.
+// playing; a plain click is a drag that moves once. The keyboard reaches it
+// from its card: Space or Return press its buttons, and on the track Left and
+// Right step a second, Home and End go to the ends.
 class VideoBarItem final : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -28,6 +32,20 @@ public:
     std::optional<double> draggedTo() const { return at_; }
     // Ends a drag under way as its release would: the video plays again when it played before.
     void endDrag();
+
+    // What of the strip has the keyboard; none: the keyboard is not in it.
+    enum class KeyPart { play, track, sound };
+    std::optional<KeyPart> keyPart() const { return keyPart_; }
+    // Told when the keyboard comes into the strip or leaves it.
+    void setKeyed(std::function<void()> told) { keyed_ = std::move(told); }
+    // The keyboard comes into the strip: onto play going forwards, onto the
+    // sound button coming back.
+    void enterKeyParts(bool next);
+    // Tab (next) or Shift+Tab within the strip; false at either end.
+    bool stepKeyPart(bool next);
+    // A key while the strip has the keyboard; true: taken. The arrows are
+    // the strip's, never the picked card's.
+    bool takeKey(const QKeyEvent& event);
 
     // In the bar's coordinates.
     QRectF playRect() const;
@@ -45,6 +63,8 @@ private:
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     bool sceneEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    QRectF keyPartRect() const;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void dragTo(double x);
     double timeTextWidth() const;
@@ -57,6 +77,8 @@ private:
     bool trackPressed_ = false;
     bool watching_ = false;
     std::function<void(bool)> told_;
+    std::optional<KeyPart> keyPart_;
+    std::function<void()> keyed_;
 };
 
 }  // namespace wendle

@@ -497,6 +497,138 @@ TEST_F(PlayingVideoTest, SpacePausesThePickedVideoWhenTheSameFilmIsOnTheBoardTwi
     }
 }
 
+// A picked video card's strip is reached from the keyboard: Tab from the card
+// goes into its play button, the track and its sound button, the strip showing
+// while the keyboard is in it; Space and Return press the buttons, Left and
+// Right step the track a second and Home and End go to its ends, the card
+// staying where it is; Escape is back on the card, still picked, and Tab past
+// the sound button goes on to the next card. Shift+Tab comes back through it.
+TEST_F(PlayingVideoTest, APickedVideoCardsStripIsReachedFromTheKeyboard) {
+    const HeroVideo film = heroVideo(longMovie(dir, "keys.mp4", 20), 20);
+    Board b = board(1, QStringLiteral("Films"), LayoutKind::blank);
+    FreeCard video(id(20), FreeKind::video, 40, 100, 320);
+    video.video = film;
+    b.free = {video, FreeCard(id(21), FreeKind::note, 440, 100, 200)};
+    BoardCanvas& canvas = open(b);
+    PlayingVideoItem* item = cardVideo(canvas, id(20));
+    ASSERT_TRUE(item && item->control());
+    VideoControl& control = *item->control();
+    VideoBarItem* bar = item->bar();
+    hover(canvas, at(canvas, *item, QPointF(item->boundingRect().width() + 40, -40)));
+    ASSERT_FALSE(bar->isVisible()) << "playing, the pointer away";
+    using Part = VideoBarItem::KeyPart;
+    const auto tab = [&](bool next = true) {
+        QTest::keyClick(&canvas, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
+    };
+    const auto cardX = [&] { return model->board(id(1))->free.front().x; };
+
+    canvas.setFocus();
+    tab();
+    ASSERT_EQ(model->selection(), id(20));
+    tab();
+    EXPECT_EQ(model->selection(), id(20)) << "the card stays picked";
+    EXPECT_EQ(bar->keyPart(), Part::play);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(item->soundButton()->isVisible()) << "the strip's own sound button stands for it";
+    EXPECT_EQ(bar->helpAt(bar->playRect().center()), "Pause (Space when it's picked)");
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    EXPECT_FALSE(control.playing());
+    QTest::keyClick(&canvas, Qt::Key_Return);
+    EXPECT_TRUE(control.playing());
+
+    tab();
+    ASSERT_EQ(bar->keyPart(), Part::track);
+    control.seek(5);
+    struct Step {
+        Qt::Key key;
+        double time;
+    };
+    for (const Step& step : {Step{Qt::Key_Right, 6}, Step{Qt::Key_Left, 5}, Step{Qt::Key_Left, 4}, Step{Qt::Key_End, 20},
+                             Step{Qt::Key_Right, 20}, Step{Qt::Key_Home, 0}, Step{Qt::Key_Left, 0}}) {
+        QTest::keyClick(&canvas, step.key);
+        EXPECT_NEAR(control.clock().time, step.time, 0.2) << QKeySequence(step.key).toString().toStdString();
+    }
+    QTest::keyClick(&canvas, Qt::Key_Up);
+    EXPECT_EQ(cardX(), 40) << "the arrows are the strip's";
+    EXPECT_EQ(model->board(id(1))->free.front().y, 100);
+    EXPECT_TRUE(control.playing()) << "a step plays on";
+
+    tab();
+    ASSERT_EQ(bar->keyPart(), Part::sound);
+    QTest::keyClick(&canvas, Qt::Key_Return);
+    EXPECT_FALSE(control.muted());
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    EXPECT_TRUE(control.muted());
+
+    QTest::keyClick(&canvas, Qt::Key_Escape);
+    EXPECT_EQ(model->selection(), id(20));
+    EXPECT_FALSE(bar->keyPart());
+    EXPECT_FALSE(bar->isVisible()) << "the keyboard gone, the strip goes";
+    QTest::keyClick(&canvas, Qt::Key_Right);
+    EXPECT_GT(cardX(), 40) << "the arrows move the picked card again";
+
+    // Through the strip and on past its sound button.
+    for (int i = 0; i < 4; ++i) tab();
+    EXPECT_EQ(model->selection(), id(21));
+    EXPECT_FALSE(bar->keyPart());
+    EXPECT_FALSE(bar->isVisible());
+    // Back: the sound button, the track, play, then the card itself.
+    for (const std::optional<Part> want : {std::optional(Part::sound), std::optional(Part::track), std::optional(Part::play),
+                                           std::optional<Part>()}) {
+        tab(false);
+        EXPECT_EQ(model->selection(), id(20));
+        EXPECT_EQ(bar->keyPart(), want);
+    }
+}
+
+// A hero video's strip lies between its tile and the tile's buttons: Tab from
+// the tile goes into it, on past its sound button to "Find frames"; its keys
+// play and find a moment in the hero video; Shift+Tab and Escape are back on
+// the tile, still picked.
+TEST_F(PlayingVideoTest, AHeroVideosStripIsReachedFromItsTile) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "tile.mp4", 20), 20);
+    BoardCanvas& canvas = open(videoBoard(hero));
+    PlayingVideoItem* item = heroItem(canvas, hero);
+    ASSERT_TRUE(item && item->control());
+    HeroVideoBox* box = canvas.boardScene().heroBoxes().box("video:" + hero.path);
+    VideoBarItem* bar = item->bar();
+    VideoControl& control = *item->control();
+    hover(canvas, at(canvas, *item, QPointF(-40, -40)));
+    using Part = VideoBarItem::KeyPart;
+    const auto tab = [&](bool next = true) {
+        QTest::keyClick(&canvas, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
+    };
+    canvas.setFocus();
+    tab();
+    ASSERT_TRUE(box->hasFocus());
+    ASSERT_EQ(box->keyPart(), HeroVideoBox::KeyPart::tile);
+    tab();
+    EXPECT_EQ(bar->keyPart(), Part::play);
+    EXPECT_TRUE(bar->isVisible());
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    EXPECT_FALSE(control.playing());
+    tab();
+    QTest::keyClick(&canvas, Qt::Key_End);
+    EXPECT_NEAR(control.clock().time, 20, 0.2);
+    tab();
+    ASSERT_EQ(bar->keyPart(), Part::sound);
+    tab();
+    EXPECT_FALSE(bar->keyPart());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->keyPart(), HeroVideoBox::KeyPart::findFrames);
+    tab(false);
+    EXPECT_EQ(bar->keyPart(), Part::sound);
+    QTest::keyClick(&canvas, Qt::Key_Escape);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->keyPart(), HeroVideoBox::KeyPart::tile);
+    EXPECT_TRUE(canvas.model().activeBox()) << "the tile stays picked";
+    EXPECT_FALSE(bar->keyPart());
+    tab();
+    tab(false);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->keyPart(), HeroVideoBox::KeyPart::tile);
+}
+
 // A muted video taken far from the view rests with `playing` kept and plays
 // when brought back; one with sound, or one the user paused, is not touched.
 TEST_F(PlayingVideoTest, MutedVideosRestWhenFarAway) {
