@@ -10,11 +10,14 @@
 #include "WendleUI/Canvas/LineShape.h"
 #include "WendleUI/Canvas/LineWords.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -150,6 +153,39 @@ TEST_F(LineTest, LabelsAreKeptAsTypedAndAnEmptyOneIsRemoved) {
         EXPECT_EQ(line(30).label, typed.isEmpty() ? std::nullopt : std::optional(typed));
     }
     EXPECT_TRUE(menuTexts(*menu(30)).contains(LineWords::addLabel()));
+}
+
+// The label editor opens over the label's place while that is in view, else
+// at the edge of the board in view nearest to it (a long line looked at near
+// one end), and always whole on the screen: typed into, it is seen.
+TEST_F(LineTest, TheLabelEditorOpensInSightWhereverTheLinesMiddleLies) {
+    open({dragNote(1, 100, 100)}, {}, {Line(id(32), std::nullopt, std::nullopt, 100, 400, 6000, 400)});
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        Point camera;
+        bool overTheMiddle;
+    };
+    for (const Case& c : {Case{"middle in view", {3050, 500}, true}, Case{"middle far to the right", {400, 400}, false},
+                          Case{"middle above the view", {3050, 2000}, false}}) {
+        SCOPED_TRACE(c.name);
+        look(1, c.camera);
+        auto* editor = qobject_cast<LineLabelEditor*>(canvas->editLineLabel(id(32)));
+        ASSERT_TRUE(editor);
+        settle();
+        // A popup has no frame of the window system's.
+        const QRect frame = editor->geometry();
+        const QRect port(canvas->viewport()->mapToGlobal(QPoint()), canvas->viewport()->size());
+        EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(port.intersects(frame)) << frame.x() << "," << frame.y();
+        if (c.overTheMiddle) {
+            const QPoint middle = canvas->viewport()->mapToGlobal(canvas->viewportPoint(Point{3050, 400}).toPoint());
+            EXPECT_LE(std::abs(frame.center().x() - middle.x()), 1);
+            EXPECT_LT(frame.bottom(), middle.y());
+        }
+        editor->close();
+        settle();
+    }
 }
 
 TEST_F(LineTest, EndsDraggedByTheirHandlesAttachElsewhereButNeverToTheOtherEndsCard) {
