@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
@@ -153,6 +154,27 @@ TEST_F(LineTest, LabelsAreKeptAsTypedAndAnEmptyOneIsRemoved) {
         EXPECT_EQ(line(30).label, typed.isEmpty() ? std::nullopt : std::optional(typed));
     }
     EXPECT_TRUE(menuTexts(*menu(30)).contains(LineWords::addLabel()));
+}
+
+// A label holding a line break (pasted into the editor, which keeps it) is
+// drawn on its one-line plate as the label with a space there: its two lines
+// ran out of the plate above and below.
+TEST_F(LineTest, ALabelWithABreakIsDrawnOnOneLine) {
+    const auto drawn = [](const QString& label) {
+        Line l(id(40), std::nullopt, std::nullopt, 40, 60, 360, 60);
+        l.label = label;
+        LineItem item(l, 0, CanvasLook::forAppearance(false));
+        QImage image(400, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        item.paint(&painter, nullptr, nullptr);
+        return image;
+    };
+    const QImage spaced = drawn(QStringLiteral("Cut to the harbour"));
+    for (const char16_t sign : {u'\n', u'\r', u'\u2028', u'\u2029'}) {
+        SCOPED_TRACE(int(sign));
+        EXPECT_EQ(drawn(QStringLiteral("Cut") + QChar(sign) + QStringLiteral("to the harbour")), spaced);
+    }
 }
 
 // The label editor opens over the label's place while that is in view, else
