@@ -41,8 +41,7 @@ QWidget* BoardCanvas::editLineLabel(const QUuid& line) {
             else l.label = text;
         });
     }, this);
-    const LineShape::Ends ends = item->drawnEnds();
-    const QPointF middle = LineShape::middle(ends, LineShape::controlPoint(ends.first, ends.second, item->line().curve));
+    const QPointF middle = item->drawnMiddle();
     editor->adjustSize();
     // Over the label's place; where that lies out of view (a long line looked
     // at near one end), over the nearest edge of the board in view.

@@ -52,6 +52,11 @@ LineShape::Ends LineItem::drawnEnds() const {
     return endDrag_->first ? LineShape::Ends{endDrag_->second, ends_.second} : LineShape::Ends{ends_.first, endDrag_->second};
 }
 
+QPointF LineItem::drawnMiddle() const {
+    const LineShape::Ends ends = drawnEnds();
+    return LineShape::middle(ends, LineShape::controlPoint(ends.first, ends.second, line_.curve));
+}
+
 void LineItem::setEndDrag(std::optional<std::pair<bool, QPointF>> drag) {
     if (drag == endDrag_) return;
     prepareGeometryChange();
@@ -80,8 +85,7 @@ QColor LineItem::colour() const {
 
 QRectF LineItem::labelRect() const {
     if (!line_.label || line_.label->isEmpty()) return {};
-    const LineShape::Ends ends = drawnEnds();
-    const QPointF centre = LineShape::middle(ends, LineShape::controlPoint(ends.first, ends.second, line_.curve));
+    const QPointF centre = drawnMiddle();
     const QFontMetricsF metrics(labelFont());
     const QSizeF size(metrics.horizontalAdvance(shownLabel(line_)) + 12, metrics.height() + 4);
     return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);

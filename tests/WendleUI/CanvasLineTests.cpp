@@ -177,6 +177,26 @@ TEST_F(LineTest, ALabelWithABreakIsDrawnOnOneLine) {
     }
 }
 
+// The Menu key opens a picked line's menu on the line as drawn: on a bent one
+// at the middle of its curve, not at the midpoint of its ends, out in the
+// empty board beside it.
+TEST_F(LineTest, TheMenuKeyOpensABentLinesMenuOnTheLine) {
+    Line bent(id(33), std::nullopt, std::nullopt, 400, 300, 800, 300);
+    bent.curve = 0.2;
+    open({dragNote(1, 100, 100)}, {}, {bent});
+    look(1, {600, 400});
+    model->setSelection(id(33));
+    settle();
+    QTest::keyClick(canvas.get(), Qt::Key_Menu);
+    settle();
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(shown);
+    const QPoint middle = canvas->viewport()->mapToGlobal(canvas->viewportPoint(Point{600, 380}).toPoint());
+    EXPECT_LE((shown->pos() - middle).manhattanLength(), 2) << shown->pos().x() << "," << shown->pos().y();
+    shown->close();
+    settle();
+}
+
 // The label editor opens over the label's place while that is in view, else
 // at the edge of the board in view nearest to it (a long line looked at near
 // one end), and always whole on the screen: typed into, it is seen.
