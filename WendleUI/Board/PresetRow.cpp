@@ -2,6 +2,7 @@
 
 #include "WendleUI/Board/AddBarWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/ToolBar/ToolColours.h"
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace wendle {
@@ -20,7 +22,12 @@ namespace {
 
 constexpr double kPresetDragStart = 4;
 constexpr double kThumbWidth = 72, kThumbHeight = 48;
+// The row's padding: across, and above and below.
+constexpr double kAcross = 4, kAbove = 6;
+constexpr double kTextLeft = kAcross + kThumbWidth + 12;
 
+QFont titleFont() { return planningFont(12.5, QFont::DemiBold); }
+QFont aboutFont() { return planningFont(11); }
 
 }  // namespace
 
@@ -35,6 +42,7 @@ void PresetRow::setAvailable(bool available) {
     available_ = available;
     setToolTip(available ? AddBarWords::presetHelp() : AddBarWords::oneOnABoard(preset_.plan.title));
     setAccessibleDescription(aboutLine());
+    updateGeometry();
     setCursor(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }
@@ -48,7 +56,19 @@ std::unique_ptr<QMimeData> PresetRow::payload() const {
     return data;
 }
 
-QSize PresetRow::sizeHint() const { return QSize(298, int(kThumbHeight + 12)); }
+QStringList PresetRow::aboutLines() const { return aboutLines(width()); }
+
+QStringList PresetRow::aboutLines(int width) const {
+    return FittedText::lines(aboutLine(), aboutFont(), width - kTextLeft - kAcross, 0);
+}
+
+int PresetRow::heightForWidth(int width) const {
+    const double text = QFontMetricsF(titleFont()).height() + 2 +
+                        QFontMetricsF(aboutFont()).height() * double(aboutLines(width).size());
+    return int(std::ceil(std::max(kThumbHeight, text) + 2 * kAbove));
+}
+
+QSize PresetRow::sizeHint() const { return QSize(298, heightForWidth(298)); }
 
 void PresetRow::enterEvent(QEnterEvent*) {
     over_ = true;
@@ -111,21 +131,23 @@ void PresetRow::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
         p.restore();
     }
-    paintThumb(p, QRectF(4, 6, kThumbWidth, kThumbHeight));
-    const double left = 4 + kThumbWidth + 12;
-    const QRectF text(left, 6, width() - left - 4, kThumbHeight);
-    const QFont titleFont = planningFont(12.5, QFont::DemiBold);
-    const QFont aboutFont = planningFont(11);
-    const double titleHeight = QFontMetricsF(titleFont).height();
-    const double aboutHeight = QFontMetricsF(aboutFont).height();
-    const double top = text.center().y() - (titleHeight + 2 + aboutHeight) / 2;
-    p.setFont(titleFont);
+    const double inside = height() - 2 * kAbove;
+    paintThumb(p, QRectF(kAcross, kAbove + (inside - kThumbHeight) / 2, kThumbWidth, kThumbHeight));
+    const double room = width() - kTextLeft - kAcross;
+    const double titleHeight = QFontMetricsF(titleFont()).height();
+    const double aboutHeight = QFontMetricsF(aboutFont()).height();
+    const QStringList about = aboutLines();
+    double top = kAbove + (inside - (titleHeight + 2 + aboutHeight * double(about.size()))) / 2;
+    p.setFont(titleFont());
     p.setPen(Planning::ink().in(this));
-    p.drawText(QRectF(left, top, text.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, preset_.plan.title);
-    p.setFont(aboutFont);
+    p.drawText(QRectF(kTextLeft, top, room, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, preset_.plan.title);
+    top += titleHeight + 2;
+    p.setFont(aboutFont());
     p.setPen(Planning::inkSoft().in(this));
-    const QString about = QFontMetricsF(aboutFont).elidedText(aboutLine(), Qt::ElideRight, text.width());
-    p.drawText(QRectF(left, top + titleHeight + 2, text.width(), aboutHeight), Qt::AlignLeft | Qt::AlignVCenter, about);
+    for (const QString& line : about) {
+        p.drawText(QRectF(kTextLeft, top, room, aboutHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        top += aboutHeight;
+    }
 }
 
 void PresetRow::paintThumb(QPainter& p, QRectF area) const {

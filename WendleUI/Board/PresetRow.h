@@ -20,9 +20,13 @@ public:
     bool available() const { return available_; }
     // The second line: what it holds, or "Already on this board".
     QString aboutLine() const;
+    // The second line as drawn at the row's width, wrapped onto the lines it takes.
+    QStringList aboutLines() const;
     // The drag's payload; none for a row that is not available.
     std::unique_ptr<QMimeData> payload() const;
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 signals:
     void chosen(SectionKind kind);
@@ -38,6 +42,7 @@ protected:
 
 private:
     void paintThumb(QPainter& painter, QRectF area) const;
+    QStringList aboutLines(int width) const;
 
     SectionPreset preset_;
     bool available_ = true;

@@ -7,12 +7,11 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/PopupPlace.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace wendle {
@@ -59,22 +58,10 @@ void PresetsPanel::open(const QUuid& board, const QRect& button) {
     adjustSize();
     // Beside the button, moved up or aside as far as it takes to be whole on
     // its screen: once before it shows, and again with its frame once shown.
-    const QScreen* screen = QGuiApplication::screenAt(anchor) ? QGuiApplication::screenAt(anchor)
-                                                              : QGuiApplication::primaryScreen();
-    const auto keepOn = [this, screen](QRect frame) {
-        if (!screen) return;
-        const QRect room = screen->availableGeometry();
-        QPoint shift;
-        if (frame.right() > room.right()) shift.rx() = room.right() - frame.right();
-        if (frame.bottom() > room.bottom()) shift.ry() = room.bottom() - frame.bottom();
-        if (frame.left() + shift.x() < room.left()) shift.rx() = room.left() - frame.left();
-        if (frame.top() + shift.y() < room.top()) shift.ry() = room.top() - frame.top();
-        if (!shift.isNull()) move(pos() + shift);
-    };
     move(anchor.x(), anchor.y() - 20);
-    keepOn(QRect(pos(), size()));
+    PopupPlace::keepWhole(*this, anchor);
     show();
-    keepOn(frameGeometry());
+    PopupPlace::keepWhole(*this, anchor);
 }
 
 void PresetsPanel::mousePressEvent(QMouseEvent* event) {

@@ -91,9 +91,8 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
     const auto openForLine = [this](LineItem* line) {
         QMenu* menu = lineMenu(line->line().id, this);
         if (!menu) return false;
-        const LineShape::Ends ends = line->drawnEnds();
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(viewport()->mapToGlobal(mapFromScene((ends.first + ends.second) / 2)));
+        menu->popup(viewport()->mapToGlobal(mapFromScene(line->drawnMiddle())));
         return true;
     };
     const auto openForTile = [this](PictureTile* tile) {

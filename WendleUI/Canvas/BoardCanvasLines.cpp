@@ -6,10 +6,12 @@
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/LineLabelEditor.h"
 #include "WendleUI/Canvas/LineMenu.h"
+#include "WendleUI/Small/PopupPlace.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -39,12 +41,17 @@ QWidget* BoardCanvas::editLineLabel(const QUuid& line) {
             else l.label = text;
         });
     }, this);
-    const LineShape::Ends ends = item->drawnEnds();
-    const QPointF middle = LineShape::middle(ends, LineShape::controlPoint(ends.first, ends.second, item->line().curve));
+    const QPointF middle = item->drawnMiddle();
     editor->adjustSize();
-    const QPoint at = viewport()->mapToGlobal(mapFromScene(middle));
-    editor->move(at - QPoint(editor->width() / 2, editor->height() + 8));
+    // Over the label's place; where that lies out of view (a long line looked
+    // at near one end), over the nearest edge of the board in view.
+    const QRect port = viewport()->rect();
+    QPoint at = mapFromScene(middle);
+    at = QPoint(std::clamp(at.x(), port.left(), port.right()), std::clamp(at.y(), port.top(), port.bottom()));
+    at = viewport()->mapToGlobal(at);
+    editor->move(PopupPlace::above(QRect(at, QSize(1, 1)), editor->size(), 8));
     editor->show();
+    PopupPlace::keepWhole(*editor, at);
     editor->field()->setFocus(Qt::PopupFocusReason);
     return editor;
 }

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/LineItem.h"
 
 #include "WendleCore/Board/Palette.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>
@@ -18,6 +19,10 @@ constexpr double kLineLayer = -1'000'000;
 constexpr double kHitWidth = 14;
 
 QFont labelFont() { return planningFont(11.5, QFont::Medium); }
+
+// The label as its one-line plate shows it: a line break in it (pasted into
+// the editor, which keeps it) stands as a space.
+QString shownLabel(const Line& line) { return FittedText::oneLine(line.label.value_or(QString())); }
 
 }  // namespace
 
@@ -45,6 +50,11 @@ bool LineItem::show(const Line& line, const LineShape::Ends& ends, std::size_t i
 LineShape::Ends LineItem::drawnEnds() const {
     if (!endDrag_) return ends_;
     return endDrag_->first ? LineShape::Ends{endDrag_->second, ends_.second} : LineShape::Ends{ends_.first, endDrag_->second};
+}
+
+QPointF LineItem::drawnMiddle() const {
+    const LineShape::Ends ends = drawnEnds();
+    return LineShape::middle(ends, LineShape::controlPoint(ends.first, ends.second, line_.curve));
 }
 
 void LineItem::setEndDrag(std::optional<std::pair<bool, QPointF>> drag) {
@@ -75,10 +85,9 @@ QColor LineItem::colour() const {
 
 QRectF LineItem::labelRect() const {
     if (!line_.label || line_.label->isEmpty()) return {};
-    const LineShape::Ends ends = drawnEnds();
-    const QPointF centre = LineShape::middle(ends, LineShape::controlPoint(ends.first, ends.second, line_.curve));
+    const QPointF centre = drawnMiddle();
     const QFontMetricsF metrics(labelFont());
-    const QSizeF size(metrics.horizontalAdvance(*line_.label) + 12, metrics.height() + 4);
+    const QSizeF size(metrics.horizontalAdvance(shownLabel(line_)) + 12, metrics.height() + 4);
     return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
@@ -129,7 +138,7 @@ void LineItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         painter->drawRoundedRect(label, 4, 4);
         painter->setPen(ink);
         painter->setFont(labelFont());
-        painter->drawText(label, Qt::AlignCenter, *line_.label);
+        painter->drawText(label, Qt::AlignCenter, shownLabel(line_));
     }
     if (!handles_) return;
     painter->setPen(QPen(CanvasLook::pick(), 1.5));

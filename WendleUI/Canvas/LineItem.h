@@ -22,6 +22,8 @@ public:
     const Line& line() const { return line_; }
     // The ends as drawn: the dragged end at the pointer, the other as resolved.
     LineShape::Ends drawnEnds() const;
+    // The middle of the line as drawn (of its curve on a bent one), where its label sits.
+    QPointF drawnMiddle() const;
     // The end being dragged by its handle (true: the start) and where; none: as resolved.
     void setEndDrag(std::optional<std::pair<bool, QPointF>> drag);
     // The handle under a scene point: true for the start, false for the end.

@@ -5,6 +5,7 @@
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/PresetRow.h"
 #include "WendleUI/Board/PresetsPanel.h"
+#include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
@@ -262,6 +264,24 @@ TEST_F(AddBarTest, ThePresetsPanelDimsWhatTheBoardHoldsOnce) {
     EXPECT_EQ(shown().sections.size(), 2u);
     EXPECT_FALSE(panel.isVisible());
     EXPECT_FALSE(bar().presetsButton()->isChecked());
+}
+
+// What each preset holds is read whole: the line under its title wraps onto
+// the lines it takes inside the row, where it was cut with "…" after some
+// thirty letters ("Hero video, with Goal and Delivera…").
+TEST_F(AddBarTest, EveryPresetSaysWhatItHoldsWhole) {
+    open();
+    PresetsPanel& panel = clickPresets();
+    ASSERT_TRUE(panel.isVisible());
+    const QFontMetricsF about(planningFont(11));
+    for (PresetRow* row : panel.rows()) {
+        SCOPED_TRACE(row->accessibleName().toStdString());
+        const QStringList lines = row->aboutLines();
+        EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), row->aboutLine().toStdString());
+        for (const QString& line : lines) EXPECT_LE(about.horizontalAdvance(line), row->width() - 4 - 72 - 12 - 4);
+        EXPECT_GE(row->height(), about.height() * double(lines.size()) + 12);
+        EXPECT_TRUE(panel.rect().contains(QRect(row->mapTo(&panel, QPoint()), row->size())));
+    }
 }
 
 // The keyboard on a row shows where it is, also on a dimmed one that the

@@ -10,11 +10,15 @@
 #include "WendleUI/Canvas/LineShape.h"
 #include "WendleUI/Canvas/LineWords.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -150,6 +154,80 @@ TEST_F(LineTest, LabelsAreKeptAsTypedAndAnEmptyOneIsRemoved) {
         EXPECT_EQ(line(30).label, typed.isEmpty() ? std::nullopt : std::optional(typed));
     }
     EXPECT_TRUE(menuTexts(*menu(30)).contains(LineWords::addLabel()));
+}
+
+// A label holding a line break (pasted into the editor, which keeps it) is
+// drawn on its one-line plate as the label with a space there: its two lines
+// ran out of the plate above and below.
+TEST_F(LineTest, ALabelWithABreakIsDrawnOnOneLine) {
+    const auto drawn = [](const QString& label) {
+        Line l(id(40), std::nullopt, std::nullopt, 40, 60, 360, 60);
+        l.label = label;
+        LineItem item(l, 0, CanvasLook::forAppearance(false));
+        QImage image(400, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        item.paint(&painter, nullptr, nullptr);
+        return image;
+    };
+    const QImage spaced = drawn(QStringLiteral("Cut to the harbour"));
+    for (const char16_t sign : {u'\n', u'\r', u'\u2028', u'\u2029'}) {
+        SCOPED_TRACE(int(sign));
+        EXPECT_EQ(drawn(QStringLiteral("Cut") + QChar(sign) + QStringLiteral("to the harbour")), spaced);
+    }
+}
+
+// The Menu key opens a picked line's menu on the line as drawn: on a bent one
+// at the middle of its curve, not at the midpoint of its ends, out in the
+// empty board beside it.
+TEST_F(LineTest, TheMenuKeyOpensABentLinesMenuOnTheLine) {
+    Line bent(id(33), std::nullopt, std::nullopt, 400, 300, 800, 300);
+    bent.curve = 0.2;
+    open({dragNote(1, 100, 100)}, {}, {bent});
+    look(1, {600, 400});
+    model->setSelection(id(33));
+    settle();
+    QTest::keyClick(canvas.get(), Qt::Key_Menu);
+    settle();
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(shown);
+    const QPoint middle = canvas->viewport()->mapToGlobal(canvas->viewportPoint(Point{600, 380}).toPoint());
+    EXPECT_LE((shown->pos() - middle).manhattanLength(), 2) << shown->pos().x() << "," << shown->pos().y();
+    shown->close();
+    settle();
+}
+
+// The label editor opens over the label's place while that is in view, else
+// at the edge of the board in view nearest to it (a long line looked at near
+// one end), and always whole on the screen: typed into, it is seen.
+TEST_F(LineTest, TheLabelEditorOpensInSightWhereverTheLinesMiddleLies) {
+    open({dragNote(1, 100, 100)}, {}, {Line(id(32), std::nullopt, std::nullopt, 100, 400, 6000, 400)});
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        Point camera;
+        bool overTheMiddle;
+    };
+    for (const Case& c : {Case{"middle in view", {3050, 500}, true}, Case{"middle far to the right", {400, 400}, false},
+                          Case{"middle above the view", {3050, 2000}, false}}) {
+        SCOPED_TRACE(c.name);
+        look(1, c.camera);
+        auto* editor = qobject_cast<LineLabelEditor*>(canvas->editLineLabel(id(32)));
+        ASSERT_TRUE(editor);
+        settle();
+        // A popup has no frame of the window system's.
+        const QRect frame = editor->geometry();
+        const QRect port(canvas->viewport()->mapToGlobal(QPoint()), canvas->viewport()->size());
+        EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(port.intersects(frame)) << frame.x() << "," << frame.y();
+        if (c.overTheMiddle) {
+            const QPoint middle = canvas->viewport()->mapToGlobal(canvas->viewportPoint(Point{3050, 400}).toPoint());
+            EXPECT_LE(std::abs(frame.center().x() - middle.x()), 1);
+            EXPECT_LT(frame.bottom(), middle.y());
+        }
+        editor->close();
+        settle();
+    }
 }
 
 TEST_F(LineTest, EndsDraggedByTheirHandlesAttachElsewhereButNeverToTheOtherEndsCard) {
