@@ -600,6 +600,8 @@ TEST_F(PlayingVideoTest, AHeroVideosStripIsReachedFromItsTile) {
     };
     canvas.setFocus();
     tab();
+    ASSERT_TRUE(canvas.model().pickedSection()) << "the hero section's strip before its tile";
+    tab();
     ASSERT_TRUE(box->hasFocus());
     ASSERT_EQ(box->keyPart(), HeroVideoBox::KeyPart::tile);
     tab();
