@@ -65,7 +65,8 @@ void BackupProgressRowView::showRow(const BackupProgressRow& row, bool paused) {
     } else {
         bar_->setRange(0, 0);  // indeterminate
     }
-    amount_->setText(row.more ? row.amount + QStringLiteral(" · ") + *row.more : row.amount);
+    // A backup of empty files alone has no amount: the jobs behind it stand by themselves.
+    amount_->setText(!row.more ? row.amount : row.amount.isEmpty() ? *row.more : row.amount + QStringLiteral(" · ") + *row.more);
     if (pausedShown_ != paused) {
         pausedShown_ = paused;
         drawSymbols();

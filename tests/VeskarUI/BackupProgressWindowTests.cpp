@@ -142,6 +142,23 @@ TEST_F(BackupWindowTest, TheAmountOfALargeBackupWithJobsBehindItFits) {
     EXPECT_EQ(view.width(), BackupProgressView::contentWidth);
 }
 
+// A backup of empty files only, a job behind it: the amount line names the
+// job waiting, never starting with a lone separator.
+TEST_F(BackupWindowTest, TheAmountOfABackupOfEmptyFilesNamesOnlyTheJobsBehindIt) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    BackupProgressView view(r);
+    view.show();
+    BackupRunnerProbe::jobs(r) = {job("B1", "Markers"), job("B1", "Launch")};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Markers", .file = 1, .files = 3, .bytesDone = 0, .bytesTotal = 0};
+    announceAll(r);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.progressRows().size(), 1u);
+    QLabel* amount = view.progressRows().front()->findChild<QLabel*>("amount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->text(), "1 more waiting");
+}
+
 // A waiting job whose project and folder are named without a space (as many
 // name them, with underscores): the row's headline and sentence break those
 // names where the window's width runs out, never drawn past its edge.
