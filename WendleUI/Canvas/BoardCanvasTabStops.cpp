@@ -2,7 +2,8 @@
 // section picked, its menu then on the menu key) followed by the controls the
 // keyboard reaches in it (the shots' tiles, a budget's "Customise", total,
 // cost lines and "Add a cost", the text boxes' "Write it up"), the cards in
-// reading order (a picked video card's scrub bar after it), an empty board's
+// reading order (a picked video card's scrub bar after it, then the lines
+// starting from it), the lines starting on no card, an empty board's
 // hero-video card and the board's name; the keys the tiles take, and Escape
 // back to the section.
 #include "WendleModel/Sections/BoardSections.h"
@@ -21,6 +22,7 @@
 #include "WendleUI/Canvas/CardVideo.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/HeroVideoBox.h"
+#include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/ShotGrids.h"
@@ -35,6 +37,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace wendle {
 
@@ -118,6 +122,22 @@ bool keyIntoVideo(const QGraphicsItem* stop, bool next) {
     return video && video->keyIntoBar(next);
 }
 
+// The board's lines in its order, by the card each starts from among those in
+// `order`; those starting on no card there under none.
+std::map<std::optional<QUuid>, std::vector<QGraphicsItem*>> linesByStart(const BoardScene& scene,
+                                                                         const std::vector<QGraphicsItem*>& order) {
+    std::map<std::optional<QUuid>, std::vector<QGraphicsItem*>> byStart;
+    const std::shared_ptr<const Board> board = scene.shownBoard();
+    if (!board) return byStart;
+    std::set<QUuid> cards;
+    for (QGraphicsItem* item : order)
+        if (const auto* card = dynamic_cast<const CardItem*>(item)) cards.insert(card->card().id);
+    for (const Line& line : board->lines)
+        if (LineItem* item = scene.lineItem(line.id); item && item->isVisible())
+            byStart[line.from && cards.count(*line.from) ? line.from : std::nullopt].push_back(item);
+    return byStart;
+}
+
 SectionItem* sectionHolding(QGraphicsItem* item) {
     for (; item; item = item->parentItem())
         if (auto* section = dynamic_cast<SectionItem*>(item)) return section;
@@ -154,10 +174,19 @@ std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
         if (editable) stops.insert(stops.end(), addRow.begin(), addRow.end());
         addRow.clear();
     };
-    for (QGraphicsItem* item : scene_->readingOrder()) {
-        if (dynamic_cast<CardItem*>(item)) {
+    const std::vector<QGraphicsItem*> order = scene_->readingOrder();
+    // A line is picked as a click picks it, so not on a board away.
+    std::map<std::optional<QUuid>, std::vector<QGraphicsItem*>> lines;
+    if (editable) lines = linesByStart(*scene_, order);
+    const auto addLines = [&](const std::optional<QUuid>& start) {
+        if (const auto from = lines.find(start); from != lines.end())
+            stops.insert(stops.end(), from->second.begin(), from->second.end());
+    };
+    for (QGraphicsItem* item : order) {
+        if (auto* card = dynamic_cast<CardItem*>(item)) {
             endGrid();
             stops.push_back(item);
+            addLines(card->card().id);
         } else if (auto* tile = dynamic_cast<ShotTileItem*>(item)) {
             if (editable && !tile->shown().readOnly && tile->isVisible()) stops.push_back(tile);
         } else if (auto* heading = dynamic_cast<SceneHeadingItem*>(item)) {
@@ -182,6 +211,7 @@ std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
         }
     }
     endGrid();
+    addLines(std::nullopt);
     // The hero-video card, shown on an empty board only.
     if (HeroHintItem* hint = scene_->heroHint(); hint->isVisible() && editable) stops.push_back(hint);
     // The board's name, typed in like any field; last, so Tab meets the
@@ -212,6 +242,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
             return model_.activeBox() && model_.activeBox()->section == sheet->shown().facts.section.id;
         if (const auto* card = dynamic_cast<CardItem*>(stop))
             return model_.selection() && card->card().id == *model_.selection();
+        if (const auto* line = dynamic_cast<LineItem*>(stop))
+            return model_.selection() && line->line().id == *model_.selection();
         const auto* section = dynamic_cast<SectionItem*>(stop);
         return section && !model_.selection() && model_.pickedSection() == section->section().id;
     };
@@ -251,7 +283,7 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
     return true;
 }
 
-// The keyboard onto a stop: a card or section picked, a row or cell typed in,
+// The keyboard onto a stop: a card, line or section picked, a row or cell typed in,
 // a control given the keyboard; brought into sight.
 void BoardCanvas::tabOnto(QGraphicsItem& to, bool next) {
     model_.setMarked({});
@@ -260,6 +292,11 @@ void BoardCanvas::tabOnto(QGraphicsItem& to, bool next) {
         model_.setSelection(card->card().id);
         // Coming back, onto the video's last button.
         if (!next) keyIntoVideo(card, false);
+    } else if (auto* line = dynamic_cast<LineItem*>(&to)) {
+        model_.setSelection(line->line().id);
+        // Its middle, where its menu opens; a long line need not be whole in sight.
+        bringIntoSight(QRectF(line->mapToScene(line->drawnMiddle()), QSizeF(1, 1)));
+        return;
     } else if (auto* sheet = dynamic_cast<CallSheetItem*>(&to)) {
         tabToRow(*sheet, next ? 0 : sheet->rows().size() - 1, next);
     } else if (auto* section = dynamic_cast<SectionItem*>(&to)) {

@@ -345,3 +345,63 @@ TEST_F(LineTest, AnEndDragCutShortMovesNothing) {
         EXPECT_EQ(ends(32).second, QPointF(1100, 700));
     }
 }
+
+// A line is reached with Tab after the card it starts from, a line starting
+// on no card after the cards; Tab picks it as a click does (its handles
+// shown), Shift+F10 opens its menu at its drawn middle, Delete removes it and
+// Undo brings it back, and Escape lets it go.
+TEST_F(LineTest, TabPicksEachLineAfterItsStartCardAndItsKeysWorkOnIt) {
+    canvas->activateWindow();
+    canvas->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
+    const auto tab = [&](bool back = false) {
+        QTest::keyClick(canvas.get(), back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        settle();
+    };
+    const auto handlesShown = [&](int n) {
+        const LineItem* item = canvas->boardScene().lineItem(id(n));
+        return item && item->handleAt(item->mapToScene(item->drawnEnds().first)).has_value();
+    };
+    for (const int stop : {1, 30, 31, 2, 3, 32}) {
+        tab();
+        EXPECT_EQ(model->selection(), id(stop)) << "stop " << stop;
+    }
+    EXPECT_TRUE(handlesShown(32));
+    tab(true);
+    EXPECT_EQ(model->selection(), id(3));
+    EXPECT_FALSE(handlesShown(32));
+    for (int i = 0; i < 3; ++i) tab(true);
+    ASSERT_EQ(model->selection(), id(30));
+    EXPECT_TRUE(handlesShown(30));
+
+    QTest::keyClick(canvas.get(), Qt::Key_F10, Qt::ShiftModifier);
+    settle();
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(shown);
+    const LineItem* item = canvas->boardScene().lineItem(id(30));
+    const QPoint middle = canvas->viewport()->mapToGlobal(canvas->mapFromScene(item->mapToScene(item->drawnMiddle())));
+    EXPECT_LE((shown->pos() - middle).manhattanLength(), 2) << shown->pos().x() << "," << shown->pos().y();
+    EXPECT_TRUE(menuTexts(*shown).contains(LineWords::addLabel()));
+    QTest::keyClick(shown, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    ASSERT_EQ(model->selection(), id(30));
+
+    QTest::keyClick(canvas.get(), Qt::Key_Delete);
+    settle();
+    EXPECT_FALSE(line(30).id == id(30));
+    EXPECT_TRUE(card(id(1)) && card(id(2))) << "only the line goes";
+    model->undo();
+    settle();
+    EXPECT_EQ(line(30).id, id(30));
+
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    settle();
+    for (int i = 0; i < 3; ++i) tab();
+    ASSERT_EQ(model->selection(), id(31));
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(model->selection());
+    EXPECT_FALSE(handlesShown(31));
+    tab();
+    EXPECT_EQ(model->selection(), id(1)) << "Tab starts again from the first card";
+}

@@ -96,11 +96,12 @@ TEST_F(SectionKeyboardTest, TabPicksAPictureSectionWhoseMenuDeletesItAndUndoBrin
     EXPECT_EQ(model->boardHandle(id(1))->sections, b.sections);
 }
 
-// A board away on the other computer is only read: Tab offers no section to
-// pick there and comes to the card.
+// A board away on the other computer is only read: Tab offers no section
+// nor line to pick there and comes to the card.
 TEST_F(SectionKeyboardTest, ABoardAwayOffersNoSectionToTab) {
     Board b = picturesBoard();
     b.away = BoardAway{Date::now()};
+    b.lines = {Line(id(60), id(11), std::nullopt, 0, 0, 700, 1500)};
     BoardCanvas& canvas = openBoard(b);
     tab(canvas);
     EXPECT_EQ(model->selection(), id(11));
@@ -108,4 +109,10 @@ TEST_F(SectionKeyboardTest, ABoardAwayOffersNoSectionToTab) {
     tab(canvas, true);
     EXPECT_FALSE(canvas.hasFocus()) << "nothing before the card";
     EXPECT_FALSE(model->pickedSection());
+    canvas.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return canvas.hasFocus(); }));
+    tab(canvas);
+    ASSERT_EQ(model->selection(), id(11));
+    tab(canvas);
+    EXPECT_NE(model->selection(), id(60)) << "no line after the card";
 }
