@@ -15,6 +15,7 @@ class PlanningLabel;
 class QRCode;
 class SendingLine;
 class SharingNote;
+class SymbolLine;
 
 // The shot list's phone panel, one column 420 wide: the switch of the board's
 // phone link, the note on the share service, while a switch-off waits the
@@ -39,7 +40,7 @@ public:
     QCheckBox* linkSwitch() const { return switch_; }
     PlanningLabel* switchLine() const { return switchLine_; }
     SharingNote* note() const { return note_; }
-    PlanningLabel* switchingOff() const { return switchingOff_; }
+    SymbolLine* switchingOff() const { return switchingOff_; }
     QWidget* onPart() const { return onPart_; }
     QRCode* code() const { return code_; }
     QLineEdit* address() const { return address_; }
@@ -64,7 +65,7 @@ private:
     QCheckBox* switch_;
     PlanningLabel* switchLine_;
     SharingNote* note_;
-    PlanningLabel* switchingOff_;
+    SymbolLine* switchingOff_;
     QWidget* onPart_;
     QRCode* code_;
     QLineEdit* address_;
