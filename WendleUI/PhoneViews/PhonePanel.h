@@ -5,12 +5,12 @@
 #include <functional>
 
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
 class QTimer;
 
 namespace wendle {
 
+class MiddleCutField;
 class PlanningLabel;
 class QRCode;
 class SendingLine;
@@ -43,7 +43,7 @@ public:
     SymbolLine* switchingOff() const { return switchingOff_; }
     QWidget* onPart() const { return onPart_; }
     QRCode* code() const { return code_; }
-    QLineEdit* address() const { return address_; }
+    MiddleCutField* address() const { return address_; }
     QPushButton* copyButton() const { return copy_; }
     QPushButton* tryAgainButton() const { return tryAgain_; }
     PlanningLabel* status() const { return status_; }
@@ -68,7 +68,7 @@ private:
     SymbolLine* switchingOff_;
     QWidget* onPart_;
     QRCode* code_;
-    QLineEdit* address_;
+    MiddleCutField* address_;
     QPushButton* copy_;
     QTimer* copiedFor_;
     QPushButton* tryAgain_;

@@ -19,6 +19,7 @@
 #include "WendleUI/Share/ShareServerField.h"
 #include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Share/SharingNote.h"
+#include "WendleUI/Small/MiddleCutField.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/SymbolLine.h"
 
@@ -194,6 +195,36 @@ TEST_F(PhonePanelTest, AClientLinkSwitchingOffShowsNothingHere) {
     settle();
     EXPECT_FALSE(visible(panel.switchingOff()));
     standIn->release();
+}
+
+TEST_F(PhonePanelTest, ALongAddressShowsItsStartAndItsEndAndCopiesWhole) {
+    const QUrl base(QStringLiteral("https://crew-links.northwind-harbour-productions-and-film-studio.example.com"));
+    shareServer = [base] { return ShareServer(base, false, ShareServer::Network()); };
+    Board b = board(1, "Harbour");
+    b.phone = PhoneLink(ShareToken::make(), Date::now());
+    PhonePanel& panel = openPhones({b});
+    MiddleCutField* field = panel.address();
+    const QString address = model->shareServer().address(*link()).toString();
+    ASSERT_EQ(field->text(), address);
+    EXPECT_EQ(field->accessibleName(), address);
+    const QString shown = field->shownText();
+    ASSERT_EQ(shown.count(QChar(0x2026)), 1) << shown.toStdString();
+    const QString start = shown.section(QChar(0x2026), 0, 0);
+    const QString end = shown.section(QChar(0x2026), 1);
+    EXPECT_GE(start.size(), 12);
+    EXPECT_TRUE(address.startsWith(start)) << shown.toStdString();
+    EXPECT_GE(end.size(), 8);
+    EXPECT_TRUE(address.endsWith(end)) << shown.toStdString();
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(shown), field->width() - 16);
+
+    // With the keyboard in it the whole address shows, and what is selected and copied is whole.
+    field->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(field->shownText(), address);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), address);
 }
 
 TEST_F(PhonePanelTest, AFailedFirstSendSaysSoWithItsProblemAndTryAgainPutsItOnline) {
