@@ -60,7 +60,8 @@ QString plainTip(const QString& text);
 // "exclamationmark.circle.fill", "checkmark.circle.fill", "minus.circle.fill",
 // "clock.badge.exclamationmark", "externaldrive.badge.checkmark", "exclamationmark.triangle.fill",
 // "lock.fill", "lock", "info.circle", "plus.rectangle.on.folder", "arrow.up", "arrow.down", "xmark", "plus",
-// "video", "airplane", "calendar", "plus.circle", "text.redaction", "arrow.clockwise", "exclamationmark.triangle".
+// "video", "airplane", "calendar", "plus.circle", "text.redaction", "arrow.clockwise", "exclamationmark.triangle",
+// "arrow.triangle.2.circlepath".
 // The desktop theme's icon of the same meaning where there is one, else the
 // symbol drawn for this program.
 QIcon icon(const QString& symbol);

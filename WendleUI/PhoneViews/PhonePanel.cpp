@@ -11,15 +11,16 @@
 #include "WendleUI/Share/PanelRule.h"
 #include "WendleUI/Share/SendingLine.h"
 #include "WendleUI/Share/SharingNote.h"
+#include "WendleUI/Small/MiddleCutField.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/ReturnPress.h"
+#include "WendleUI/Small/SymbolLine.h"
 #include "WendleSync/SwitchOffs.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,9 +62,8 @@ PhonePanel::PhonePanel(WendleModel& model, const QUuid& board, Reach reach, QWid
     auto* beside = new QVBoxLayout;
     beside->setSpacing(8);
     beside->addWidget(PanelRule::line(PhonePanelWords::scan(), 12, onPart_));
-    address_ = new QLineEdit(onPart_);
+    address_ = new MiddleCutField(onPart_);
     address_->setObjectName(QStringLiteral("phoneAddress"));
-    address_->setReadOnly(true);
     address_->setFont(planningFont(11.5));
     address_->setMinimumHeight(26);
     address_->setTextMargins(8, 0, 8, 0);

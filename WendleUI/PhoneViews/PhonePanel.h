@@ -5,16 +5,17 @@
 #include <functional>
 
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
 class QTimer;
 
 namespace wendle {
 
+class MiddleCutField;
 class PlanningLabel;
 class QRCode;
 class SendingLine;
 class SharingNote;
+class SymbolLine;
 
 // The shot list's phone panel, one column 420 wide: the switch of the board's
 // phone link, the note on the share service, while a switch-off waits the
@@ -39,10 +40,10 @@ public:
     QCheckBox* linkSwitch() const { return switch_; }
     PlanningLabel* switchLine() const { return switchLine_; }
     SharingNote* note() const { return note_; }
-    PlanningLabel* switchingOff() const { return switchingOff_; }
+    SymbolLine* switchingOff() const { return switchingOff_; }
     QWidget* onPart() const { return onPart_; }
     QRCode* code() const { return code_; }
-    QLineEdit* address() const { return address_; }
+    MiddleCutField* address() const { return address_; }
     QPushButton* copyButton() const { return copy_; }
     QPushButton* tryAgainButton() const { return tryAgain_; }
     PlanningLabel* status() const { return status_; }
@@ -64,10 +65,10 @@ private:
     QCheckBox* switch_;
     PlanningLabel* switchLine_;
     SharingNote* note_;
-    PlanningLabel* switchingOff_;
+    SymbolLine* switchingOff_;
     QWidget* onPart_;
     QRCode* code_;
-    QLineEdit* address_;
+    MiddleCutField* address_;
     QPushButton* copy_;
     QTimer* copiedFor_;
     QPushButton* tryAgain_;

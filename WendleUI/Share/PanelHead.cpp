@@ -4,6 +4,7 @@
 #include "WendleUI/Share/PanelRule.h"
 #include "WendleUI/Share/SharingNote.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/SymbolLine.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
@@ -24,7 +25,8 @@ PanelHead PanelHead::make(QVBoxLayout* column, const QString& title, const QStri
 
     made.note = new SharingNote(std::move(openSettings), parent);
     column->addWidget(made.note);
-    made.switchingOff = PanelRule::line(switchingOffText, 12, parent);
+    made.switchingOff =
+        new SymbolLine(QStringLiteral("arrow.triangle.2.circlepath"), switchingOffText, 12, Planning::inkSoft(), parent);
     column->addWidget(made.switchingOff);
     return made;
 }

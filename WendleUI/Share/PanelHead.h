@@ -10,6 +10,7 @@ namespace wendle {
 
 class PlanningLabel;
 class SharingNote;
+class SymbolLine;
 
 // The top of a share or phone panel, as both draw it: the link's switch with
 // its line under it, the sharing note, and the line saying a switch-off is
@@ -18,7 +19,7 @@ struct PanelHead {
     QCheckBox* linkSwitch = nullptr;
     PlanningLabel* switchLine = nullptr;
     SharingNote* note = nullptr;
-    PlanningLabel* switchingOff = nullptr;
+    SymbolLine* switchingOff = nullptr;
 
     // Adds the four to `column` in that order, owned by `parent`.
     static PanelHead make(QVBoxLayout* column, const QString& title, const QString& switchingOffText,

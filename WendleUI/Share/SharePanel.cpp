@@ -9,6 +9,7 @@
 #include "WendleUI/Share/SharingNote.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/ReturnPress.h"
+#include "WendleUI/Small/SymbolLine.h"
 #include "WendleSync/SwitchOffs.h"
 
 #include <QApplication>

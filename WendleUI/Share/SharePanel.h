@@ -15,6 +15,7 @@ namespace wendle {
 class PlanningLabel;
 class SendingLine;
 class SharingNote;
+class SymbolLine;
 
 // The client share panel of a board, one column: the switch of its client
 // link, the note on the share service, while a switch-off waits the line
@@ -34,7 +35,7 @@ public:
     QCheckBox* linkSwitch() const { return switch_; }
     PlanningLabel* switchLine() const { return switchLine_; }
     SharingNote* note() const { return note_; }
-    PlanningLabel* switchingOff() const { return switchingOff_; }
+    SymbolLine* switchingOff() const { return switchingOff_; }
     QLineEdit* address() const { return address_; }
     QPushButton* copyButton() const { return copy_; }
     // Ask to approve, allow comments, allow PDF download, require a password.
@@ -65,7 +66,7 @@ private:
     QCheckBox* switch_;
     PlanningLabel* switchLine_;
     SharingNote* note_;
-    PlanningLabel* switchingOff_;
+    SymbolLine* switchingOff_;
     QWidget* onPart_;
     QLineEdit* address_;
     QPushButton* copy_;

@@ -19,11 +19,14 @@
 #include "WendleUI/Share/ShareServerField.h"
 #include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Share/SharingNote.h"
+#include "WendleUI/Small/MiddleCutField.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/SymbolLine.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -121,6 +124,66 @@ TEST_F(PhonePanelTest, TheSwitchPutsTheShotListOnlineAndTheStatusWalksItsLines) 
     ASSERT_TRUE(waitFor([&] { return !visible(panel.switchingOff()); }));
 }
 
+// The pixel of `area` that stands out most from `ground`.
+QColor strongest(const QImage& picture, const QRect& area, const QColor& ground) {
+    QColor best = ground;
+    int most = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            const int apart = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                              std::abs(c.blue() - ground.blue());
+            if (apart > most) most = apart, best = c;
+        }
+    return best;
+}
+
+TEST_F(PhonePanelTest, TheSwitchingOffLineHasItsSymbolBeforeTheWrappedTextInLightAndDark) {
+    Board b = board(1, "Harbour");
+    b.phone = PhoneLink(ShareToken::make(), Date::now());
+    PhonePanel& panel = openPhones({b});
+    standIn->hold("DELETE", dayPath());
+    click(panel.linkSwitch());
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    settle();
+    QWidget* line = panel.switchingOff();
+    ASSERT_TRUE(visible(line));
+    QLabel* symbol = nullptr;
+    QLabel* words = nullptr;
+    for (QLabel* label : line->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) symbol = label;
+        else if (label->text() == PhonePanelWords::switchingOff()) words = label;
+    }
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_NE(words, nullptr);
+    // Before the text, level with its first line; the text wraps beside it, whole, inside the panel.
+    const int lineHeight = words->fontMetrics().height();
+    EXPECT_LE(symbol->geometry().right(), words->geometry().left());
+    EXPECT_LT(symbol->geometry().top(), words->geometry().top() + lineHeight);
+    EXPECT_GE(words->height(), 2 * lineHeight);
+    EXPECT_GE(words->height(), words->heightForWidth(words->width()));
+    EXPECT_LE(words->mapTo(&panel, QPoint(words->width(), 0)).x(), panel.width() - 18);
+
+    for (const bool dark : {false, true}) {
+        if (dark) {
+            QPalette palette = panel.palette();
+            palette.setColor(QPalette::Window, QColor(0x1e, 0x1f, 0x23));
+            palette.setColor(QPalette::WindowText, Qt::white);
+            boardView().window()->setPalette(palette);
+            settle();
+        }
+        const QImage picture = line->grab().toImage();
+        const QColor ground = picture.pixelColor(symbol->x(), line->height() - 1);
+        const QColor drawn = strongest(picture, symbol->geometry(), ground);
+        const QColor ink = Planning::inkSoft().in(line);
+        EXPECT_LE(std::abs(drawn.red() - ink.red()) + std::abs(drawn.green() - ink.green()) +
+                      std::abs(drawn.blue() - ink.blue()),
+                  36)
+            << (dark ? "dark " : "light ") << drawn.name().toStdString() << " for " << ink.name().toStdString();
+    }
+    standIn->release();
+}
+
 TEST_F(PhonePanelTest, AClientLinkSwitchingOffShowsNothingHere) {
     Board b = board(1, "Harbour");
     b.share = ShareState(ShareOptions());
@@ -132,6 +195,36 @@ TEST_F(PhonePanelTest, AClientLinkSwitchingOffShowsNothingHere) {
     settle();
     EXPECT_FALSE(visible(panel.switchingOff()));
     standIn->release();
+}
+
+TEST_F(PhonePanelTest, ALongAddressShowsItsStartAndItsEndAndCopiesWhole) {
+    const QUrl base(QStringLiteral("https://crew-links.northwind-harbour-productions-and-film-studio.example.com"));
+    shareServer = [base] { return ShareServer(base, false, ShareServer::Network()); };
+    Board b = board(1, "Harbour");
+    b.phone = PhoneLink(ShareToken::make(), Date::now());
+    PhonePanel& panel = openPhones({b});
+    MiddleCutField* field = panel.address();
+    const QString address = model->shareServer().address(*link()).toString();
+    ASSERT_EQ(field->text(), address);
+    EXPECT_EQ(field->accessibleName(), address);
+    const QString shown = field->shownText();
+    ASSERT_EQ(shown.count(QChar(0x2026)), 1) << shown.toStdString();
+    const QString start = shown.section(QChar(0x2026), 0, 0);
+    const QString end = shown.section(QChar(0x2026), 1);
+    EXPECT_GE(start.size(), 12);
+    EXPECT_TRUE(address.startsWith(start)) << shown.toStdString();
+    EXPECT_GE(end.size(), 8);
+    EXPECT_TRUE(address.endsWith(end)) << shown.toStdString();
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(shown), field->width() - 16);
+
+    // With the keyboard in it the whole address shows, and what is selected and copied is whole.
+    field->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(field->shownText(), address);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), address);
 }
 
 TEST_F(PhonePanelTest, AFailedFirstSendSaysSoWithItsProblemAndTryAgainPutsItOnline) {

@@ -18,6 +18,7 @@
 #include "WendleUI/Share/SharePanel.h"
 #include "WendleUI/Share/SharingNote.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/SymbolLine.h"
 
 #include <QApplication>
 #include <QCheckBox>
