@@ -22,9 +22,9 @@ inline constexpr int mostAttributes = 256;
 
 // Never fails: XML that breaks off or goes wrong part-way gives the entries read
 // before the fault; one nested deeper than deepestNesting, or with an element
-// of more than mostAttributes attributes, that declares attributes or that is
-// not written in UTF-8 is damage and gives nothing, like a catalogue that
-// cannot be read. Paths are relative to the root, without a
+// of more than mostAttributes attributes, that declares attributes or entities
+// or that is not written in UTF-8 is damage and gives nothing, like a catalogue
+// that cannot be read. Paths are relative to the root, without a
 // leading "./".
 Index parse(const QByteArray& bytes);
 

@@ -396,6 +396,37 @@ TEST(SonyCardLayout, CatalogueWithACrowdedElementIsRefused) {
     EXPECT_EQ(SonyMediaPro::parse(utf16), SonyMediaPro::Index{});
 }
 
+// Entities a catalogue declares for itself are spelled out in full wherever it
+// names them: a few hundred kilobytes naming one long entity over and over
+// swell to gigabytes, so no camera's catalogue declares any and one that does
+// is damage. The five the language itself has still read.
+TEST(SonyCardLayout, CatalogueDeclaringEntitiesIsRefused) {
+    QByteArray swelling = "<!DOCTYPE MediaProfile [<!ENTITY a \"" + QByteArray(4'000, 'A') +
+                          "\">]><MediaProfile><Material uri=\"./Clip/C0001.MP4\"/><Material uri=\"";
+    for (int i = 0; i < 2'000; ++i) swelling += "&a;";
+    swelling += "\"/><Material>";
+    for (int i = 0; i < 2'000; ++i) swelling += "&a;";
+    swelling += "</Material></MediaProfile>";
+    EXPECT_EQ(SonyMediaPro::parse(swelling), SonyMediaPro::Index{});
+    const QByteArray parameter =
+        R"(<!DOCTYPE MediaProfile [<!ENTITY % p "x">]><MediaProfile><Material uri="a"/></MediaProfile>)";
+    EXPECT_EQ(SonyMediaPro::parse(parameter), SonyMediaPro::Index{});
+    // Cameras write UTF-8: one declared in UTF-7 hid the same declaration
+    // from the look at its bytes.
+    QByteArray hidden = R"(<?xml version="1.0" encoding="UTF-7"?><!DOCTYPE MediaProfile [+ADw-!ENTITY a ")" +
+                        QByteArray(4'000, 'A') + R"(">]><MediaProfile><Material uri=")";
+    for (int i = 0; i < 2'000; ++i) hidden += "&a;";
+    hidden += R"("/></MediaProfile>)";
+    EXPECT_EQ(SonyMediaPro::parse(hidden), SonyMediaPro::Index{});
+    const QByteArray marked = "\xEF\xBB\xBF" R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                              R"(<MediaProfile><Material uri="./Clip/C0001.MP4"/></MediaProfile>)";
+    EXPECT_EQ(SonyMediaPro::parse(marked).materials, QStringList{"Clip/C0001.MP4"});
+
+    EXPECT_EQ(SonyMediaPro::parse(R"(<MediaProfile><Material uri="./Clip/A&amp;B&lt;&gt;&quot;&apos;.MP4"/></MediaProfile>)")
+                  .materials,
+              QStringList{"Clip/A&B<>\"'.MP4"});
+}
+
 TEST(SonyCardLayout, ClipCompanions) {
     const auto pairs = MediaRules::clipXML({
         "CLIP/C0001.MP4", "CLIP/C0001M01.XML", "CLIP/C0001.XML",       // M01 wins
