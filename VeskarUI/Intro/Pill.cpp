@@ -26,12 +26,14 @@ void Pill::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(status_ == Status::green ? Look::statusGreen() : Look::statusRed());
+    const QColor fill = status_ == Status::green ? Look::statusGreen() : Look::statusRed();
+    p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     const QString name = status_ == Status::green ? QStringLiteral("checkmark.circle.fill")
                                                   : QStringLiteral("exclamationmark.circle.fill");
     const QRectF mark(sidePad, (height() - pillSymbol) / 2.0, pillSymbol, pillSymbol);
-    p.drawPixmap(mark, Look::tinted(name, Qt::white, static_cast<int>(pillSymbol), devicePixelRatioF()),
+    // A white disc with its check or "!" in the pill's colour: white on white would leave a blank dot.
+    p.drawPixmap(mark, Look::tinted(name, Qt::white, static_cast<int>(pillSymbol), devicePixelRatioF(), fill),
                  QRectF(0, 0, pillSymbol * devicePixelRatioF(), pillSymbol * devicePixelRatioF()));
     p.setPen(Qt::white);
     p.setFont(Look::font(12, QFont::DemiBold));

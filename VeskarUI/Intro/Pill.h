@@ -3,8 +3,9 @@
 
 #include <QWidget>
 
-// A status capsule: a white check (green) or exclamation mark (otherwise) and
-// the text in white semibold, on green or red.
+// A status capsule on green or red: a white disc holding a check (green) or
+// an exclamation mark (otherwise) in the capsule's colour, and the text in
+// white semibold.
 class Pill : public QWidget {
     Q_OBJECT
 public:

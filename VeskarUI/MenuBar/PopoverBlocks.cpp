@@ -70,7 +70,8 @@ void PopoverActions::plugIn(const DriveRecord& card, const Check1Result& result)
 }
 
 void PopoverActions::copyProgress(const DriveRecord& card) {
-    line_ = plainLabel(QString(), Look::digitsFont(12, QFont::Medium), 1, this);
+    // It may name the drive the copy waits for, as long as its owner made it.
+    line_ = blockWrapping(QString(), Look::digitsFont(12, QFont::Medium), 1, this);
     line_->setObjectName(QStringLiteral("copyLine"));
     column_->addWidget(line_);
     auto* row = new QHBoxLayout;

@@ -232,8 +232,13 @@ QString detailLine(AppModel& model, const DriveRecord& drive, Status status) {
     case DriveRole::card: {
         const auto* found = cardValue(model.card(drive.uuid), &CardSession::check1);
         const Check1Result* result = found;
-        if (!green) return Summary::number(result ? result->redCount() : 0) + QStringLiteral(" not backed up");
-        if (result && askCard(model.card(drive.uuid), &CardSession::verdict) == CardVerdict::safe) return safeText;
+        const std::optional<CardVerdict> verdict = askCard(model.card(drive.uuid), &CardSession::verdict);
+        if (!green) {
+            // Nothing is left to copy, yet its only copy is in a folder on this computer.
+            if (result && verdict == CardVerdict::onlyHere) return Summary::cardHeadline(*verdict, *result);
+            return Summary::number(result ? result->redCount() : 0) + QStringLiteral(" not backed up");
+        }
+        if (result && verdict == CardVerdict::safe) return safeText;
         return QStringLiteral("Backed up") + Summary::dot +
                (result && result->fromMemory ? Summary::asOf(*result->fromMemory) : QStringLiteral("from memory"));
     }

@@ -3,6 +3,7 @@
 #include "ShotModel.h"
 
 #include "Harness.h"
+#include "VeskarCore/Drives/PlugInNotes.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/Popover.h"
@@ -289,6 +290,38 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         s.m().openCard("C9").setSameDayShoots({
             AddToShoot::Shoot{longClient, longProject, "Clients/" + longClient + "/" + longProject}});
         cardSays(s.m(), "C9", CardPart::sameDayShoots);
+    });
+    // Several cards at once, the popover's own being copied: the others read
+    // safe, only on this computer, files to copy, still read, and not checked
+    // yet; beside a volume that can't be checked, its reason under it.
+    shoot("several-cards", [](PopoverScene& s) {
+        const std::pair<QString, QString> cards[] = {
+            {"C2", "B Cam"}, {"C3", "Drone"}, {"C4", "Sound recorder"}, {"C5", "C Cam"}, {"C6", longCardName}};
+        int n = 0;
+        for (const auto& [id, name] : cards)
+            StandInDrives::records(s.m()).push_back(
+                catalogueDrive(s.m().catalog(), id, name, DriveRole::card, Date::fromReference(1010 + n++)));
+        s.plug({"C1", "W1", "C2", "C3", "C4", "C5", "C6"});
+        setCheck(s.m(), "C1", result(3, 0));
+        s.m().popover().setFocus(QString("C1"));
+        VerifiedCopy::Progress p;
+        p.file = 1;
+        p.files = 3;
+        p.bytesDone = 1'000'000;
+        p.bytesTotal = 6'000'000;
+        s.m().openCard("C1").setCopying(p);
+        setCheck(s.m(), "C2", result(0, 3));
+        Check1Result here = result(0, 3);
+        here.onlyOnComputer = true;
+        setCheck(s.m(), "C3", here);
+        setCheck(s.m(), "C4", result(2, 1));
+        StandInDrives::busy(s.m())["C5"] = "Reading C Cam…";
+        Check1Result waiting = result(3, 0);
+        waiting.waiting = Check1Result::Waiting::workingDrive;
+        setCheck(s.m(), "C6", waiting);
+        StandInDrives::otherDrives(s.m())["noid:/media/x"] = {"NO NAME", "/media/x", "Can't be checked",
+                                                            PlugInNotes::noIDLine("NO NAME").detail};
+        s.m().standInChanged(AppModel::Field::otherDrives);
     });
     shoot("add-to-form", [](PopoverScene& s) {
         s.plug({"C1", "W1"});

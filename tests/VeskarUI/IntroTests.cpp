@@ -4,6 +4,7 @@
 // the end.
 #include "IntroPages.h"
 #include "ShownWithin.h"
+#include "VeskarUI/Intro/Pill.h"
 #include "VeskarUI/Kit/KitSwitch.h"
 #include "VeskarUI/Kit/Look.h"
 
@@ -166,6 +167,37 @@ TEST_F(IntroPages, WelcomeNewsMarkAndReturn) {
     EXPECT_TRUE(empty);
     VeskarMark::maker = nullptr;
     VeskarMark::forget();
+}
+
+// The welcome page's two pills tell their states apart by their marks: the
+// white disc of each has its check or "!" cut in the pill's own green or red,
+// not a blank white dot.
+TEST_F(IntroPages, TheWelcomePillsShowTheirMarks) {
+    AppModel& m = started();
+    m.introFlow().startIntro(false);
+    SetupWindow w(m);
+    ASSERT_TRUE(page<WelcomeStep>(w));
+    settle();
+    const QList<Pill*> pills = page<WelcomeStep>(w)->findChildren<Pill*>();
+    ASSERT_EQ(pills.size(), 2);
+    for (Pill* pill : pills) {
+        SCOPED_TRACE(s(pill->accessibleName()));
+        const QImage drawn = pill->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        // The symbol's disc, 12 wide, stands 10 in from the pill's leading
+        // end; inside its rim it is white but for the mark.
+        const QPoint middle(16, drawn.height() / 2);
+        int white = 0, mark = 0;
+        for (int y = middle.y() - 3; y <= middle.y() + 3; ++y) {
+            for (int x = middle.x() - 3; x <= middle.x() + 3; ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                const int least = std::min({c.red(), c.green(), c.blue()});
+                if (least > 240) ++white;
+                if (least < 180) ++mark;
+            }
+        }
+        EXPECT_GT(white, 0);
+        EXPECT_GT(mark, 2) << "no mark on the disc";
+    }
 }
 
 // The welcome page's texts follow the appearance: after the desktop turns dark

@@ -387,6 +387,37 @@ TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
     EXPECT_LE(note->height(), 2 * note->fontMetrics().lineSpacing() + 2);
 }
 
+// A copy waiting its turn behind another to a working drive of a long name:
+// its line wraps inside the popover's column, where it ran on one line past
+// the column's edge, and the bar and buttons below stay inside.
+TEST_F(MenuPopover, AWaitingCopysLongDriveNameWrapsInsideTheColumn) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    Check1Result r = safeResult();
+    r.files = {popoverFile("A.MOV", Status::red)};
+    setCheck(m, "C1", r);
+    VerifiedCopy::Progress p;
+    p.files = 1;
+    p.bytesTotal = 1000;
+    m.openCard("C1").setCopyQueued(true);
+    m.openCard("C1").setCopyWaiting("Samsung T7 Shield Harbour Wedding Archive Working Drive");
+    m.openCard("C1").setCopying(p);
+    cardSays(m, "C1", CardPart::copying);
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    PopoverActions* actions = popover.view()->card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copyProgress);
+    auto* line = actions->findChild<QLabel*>("copyLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "Waiting for the copy to Samsung T7 Shield Harbour Wedding Archive Working Drive to finish…");
+    EXPECT_EQ(popover.view()->width(), MenuPopoverView::columnWidth);
+    EXPECT_TRUE(actions->rect().contains(QRect(line->mapTo(actions, QPoint(0, 0)), line->size())));
+    expectLinesFit(line);
+    EXPECT_EQ(LayoutCheck::problems(popover), QStringList());
+}
+
 // The open-both buttons of the copy block and of the copy's progress name
 // Ctrl+Alt+O in their tips only while the program holds the key, following
 // each change with the popover open.

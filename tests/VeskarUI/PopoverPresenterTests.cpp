@@ -356,6 +356,12 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
     green.files = {file("A", Status::green)};
     setCheck(m, "C2", green);
     EXPECT_EQ(statusSlot(m, other), (Slot{"Safe to format", Status::green}));
+    // Every file copied, but only into a folder on this computer: red, and
+    // said so, not "0 not backed up" as if nothing were left to do.
+    Check1Result onlyHere = green;
+    onlyHere.onlyOnComputer = true;
+    setCheck(m, "C2", onlyHere);
+    EXPECT_EQ(statusSlot(m, other), (Slot{"Only on your computer", Status::red}));
 
     // The popover's own card, drives away and drives without a role are not listed.
     QStringList listed;
