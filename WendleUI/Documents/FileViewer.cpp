@@ -88,7 +88,13 @@ void FileViewer::follow() {
         if (shown_) shown_->hide();
         return;
     }
-    if (!shown_) showDocument(*file);
+    if (!shown_) {
+        showDocument(*file);
+        // The document has the keyboard as it opens: paging keys move through
+        // it, where on "Done" they did nothing and Space closed the sheet.
+        // Return still closes it.
+        shown_->setFocus(Qt::OtherFocusReason);
+    }
     shown_->show();
 }
 
