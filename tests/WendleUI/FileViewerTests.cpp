@@ -6,6 +6,7 @@
 #include "Support/Documents/DocumentFixtures.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Documents/DocumentWords.h"
 #include "WendleUI/Documents/FileViewer.h"
 #include "WendleUI/Documents/PdfPagesView.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPointer>
 #include <cmath>
 #include <QTextBlock>
@@ -399,6 +401,23 @@ TEST_F(FileViewerTest, ALongNameIsCutWithAMarkBesideDone) {
     EXPECT_GE(done->width(), done->sizeHint().width());
     EXPECT_TRUE(viewer->rect().contains(done->geometry()));
     EXPECT_EQ(viewer->windowTitle(), name);
+    close(viewer);
+}
+
+// The document symbol before the name takes the soft ink of the palette in
+// force when it changes while the sheet is up: switched to dark, it is not
+// left in the light one's ink.
+TEST_F(FileViewerTest, TheHeadersSymbolFollowsThePalette) {
+    FileViewer* viewer = open(cardOf("plan.txt", QByteArray("words")));
+    ASSERT_TRUE(viewer);
+    QLabel* mark = viewer->findChild<QLabel*>(QStringLiteral("documentMark"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(pixmapInk(mark->pixmap()), Planning::inkSoft().light.rgb());
+    QPalette dark = viewer->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    viewer->setPalette(dark);
+    settle();
+    EXPECT_EQ(pixmapInk(mark->pixmap()), Planning::inkSoft().dark.rgb());
     close(viewer);
 }
 
