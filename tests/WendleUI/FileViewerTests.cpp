@@ -123,6 +123,7 @@ TEST_F(FileViewerTest, APdfShowsItsPagesInOneColumnAndOnlyItsWebLinkOpens) {
 TEST_F(FileViewerTest, TheKeyboardPagesThroughAPdfJustOpened) {
     FileViewer* viewer = open(cardOf("call sheets.pdf", DocumentFixtures::pdfOfPages(20)));
     ASSERT_TRUE(viewer);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
     // Space on "Done" would close the sheet, and the pages with it.
     const QPointer<PdfPagesView> pages = viewer->pagesView();
     ASSERT_TRUE(pages);
@@ -164,6 +165,7 @@ TEST_F(FileViewerTest, TheKeyboardPagesThroughAPdfJustOpened) {
     for (int i = 0; i < 400; ++i) lines += "Shot " + QByteArray::number(i) + ": harbour at first light\n";
     viewer = open(cardOf("shots.txt", lines));
     ASSERT_TRUE(viewer);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
     const QPointer<QTextEdit> text = viewer->textView();
     ASSERT_TRUE(text);
     ASSERT_TRUE(waitFor([&] { return !text->document()->isEmpty(); }));
