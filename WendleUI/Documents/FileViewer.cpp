@@ -60,13 +60,14 @@ FileViewer::FileViewer(WendleModel& model, OpenFile open, QWidget* parent)
     setObjectName(QStringLiteral("fileViewer"));
     setWindowModality(Qt::WindowModal);
     setFixedSize(kWidth, kHeight);
-    auto* mark = new QLabel(this);
-    mark->setPixmap(Look::tinted(QStringLiteral("doc.text"), Planning::inkSoft().in(this), 16, devicePixelRatioF()));
+    mark_ = new QLabel(this);
+    mark_->setObjectName(QStringLiteral("documentMark"));
+    tintMark();
     // A long name is cut short with "…" where the row ends, "Done" kept whole beside it.
     title_ = new CrumbTitle(planningFont(14, QFont::DemiBold), Planning::ink(), this);
     title_->setWhole(DocumentWords::document());
     const SheetFrame frame = SheetFrame::make(*this, title_, DocumentWords::done(), 14, 8);
-    frame.header->insertWidget(0, mark);
+    frame.header->insertWidget(0, mark_);
     done_ = frame.done;
     body_ = frame.body;
 
@@ -88,7 +89,13 @@ void FileViewer::follow() {
         if (shown_) shown_->hide();
         return;
     }
-    if (!shown_) showDocument(*file);
+    if (!shown_) {
+        showDocument(*file);
+        // The document has the keyboard as it opens: paging keys move through
+        // it, where on "Done" they did nothing and Space closed the sheet.
+        // Return still closes it.
+        shown_->setFocus(Qt::OtherFocusReason);
+    }
     shown_->show();
 }
 
@@ -154,6 +161,15 @@ void FileViewer::registerWith(SheetPresenter& presenter) {
         QObject::connect(&m.documents(), &BoardDocuments::changed, context, std::move(asked));
     };
     presenter.add(std::move(row));
+}
+
+void FileViewer::tintMark() {
+    mark_->setPixmap(Look::tinted(QStringLiteral("doc.text"), Planning::inkSoft().in(this), 16, devicePixelRatioF()));
+}
+
+void FileViewer::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) tintMark();
 }
 
 void FileViewer::paintEvent(QPaintEvent*) {

@@ -38,15 +38,19 @@ public:
     QTextEdit* textView() const { return text_; }
 
 protected:
+    // The header's symbol takes the ink of a new palette.
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
     void follow();
     void showDocument(const QString& file);
+    void tintMark();
 
     WendleModel& model_;
     OpenFile open_;
     QVBoxLayout* body_ = nullptr;
+    QLabel* mark_ = nullptr;
     CrumbTitle* title_ = nullptr;
     QPushButton* done_ = nullptr;
     QWidget* shown_ = nullptr;  // the document's view, once made

@@ -7,6 +7,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -248,6 +249,20 @@ void PdfPagesView::mousePressEvent(QMouseEvent* event) {
     const auto link = linkAt(event->position().toPoint());
     if (link && opensAddress(*link) && opener_) opener_(*link);
     event->accept();
+}
+
+void PdfPagesView::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const auto move = [&](QAbstractSlider::SliderAction action) {
+        verticalScrollBar()->triggerAction(action);
+        event->accept();
+    };
+    if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier) return move(QAbstractSlider::SliderPageStepAdd);
+    if (event->key() == Qt::Key_Space && modifiers == Qt::ShiftModifier)
+        return move(QAbstractSlider::SliderPageStepSub);
+    if (event->key() == Qt::Key_Home && modifiers == Qt::NoModifier) return move(QAbstractSlider::SliderToMinimum);
+    if (event->key() == Qt::Key_End && modifiers == Qt::NoModifier) return move(QAbstractSlider::SliderToMaximum);
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void PdfPagesView::mouseMoveEvent(QMouseEvent* event) {

@@ -68,6 +68,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Space and Shift+Space page down and up, Home and End go to the first and
+    // the last page, beside the scroll area's page and arrow keys.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Drawn {

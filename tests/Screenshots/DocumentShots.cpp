@@ -57,6 +57,11 @@ void documentViewerStates(const QString& suffix, const std::function<void(QWidge
         "- Open on the harbour at first light\n- **Hero**: the new launch, under way\n- Close on the crew, laughing\n",
         QStringLiteral("md"));
     const QUuid textCard = CardMaking::addFileCard(board, text, QStringLiteral("Brief.md"), Point{360, 80});
+    const QUuid longCard = CardMaking::addFileCard(
+        board, text,
+        QStringLiteral("Client brief for the harbour launch film, second draft with the producer's notes and the "
+                       "council's permit conditions.md"),
+        Point{640, 80});
     store->saveBoards({board});
     WendleModel m(store);
     WendleRootView root(m);
@@ -64,22 +69,24 @@ void documentViewerStates(const QString& suffix, const std::function<void(QWidge
     root.show();
     m.setScreen(WendleModel::Screen::board(board.id));
     settle();
+    save(root, "document-cards" + suffix);
 
-    m.documents().setOpenFile(OpenFile{board.id, pdfCard});
-    settleDocumentUntil([&] {
-        auto* viewer = qobject_cast<FileViewer*>(root.presenter().presented());
-        return viewer && viewer->pagesView() && viewer->pagesView()->drawnPages().contains(0);
-    });
-    if (QDialog* viewer = root.presenter().presented()) save(*viewer, "document-viewer-pdf" + suffix);
-    m.documents().setOpenFile(std::nullopt);
-    settle();
-
-    m.documents().setOpenFile(OpenFile{board.id, textCard});
-    settleDocumentUntil([&] {
-        auto* viewer = qobject_cast<FileViewer*>(root.presenter().presented());
-        return viewer && viewer->textView() && !viewer->textView()->toPlainText().isEmpty();
-    });
-    if (QDialog* viewer = root.presenter().presented()) save(*viewer, "document-viewer-text" + suffix);
-    m.documents().setOpenFile(std::nullopt);
-    settle();
+    // Each card's viewer, drawn once `shown` says its document is there.
+    const auto viewerOf = [&](const QUuid& card, const QString& name, const std::function<bool(FileViewer&)>& shown) {
+        m.documents().setOpenFile(OpenFile{board.id, card});
+        settleDocumentUntil([&] {
+            auto* viewer = qobject_cast<FileViewer*>(root.presenter().presented());
+            return viewer && shown(*viewer);
+        });
+        if (QDialog* viewer = root.presenter().presented()) save(*viewer, name + suffix);
+        m.documents().setOpenFile(std::nullopt);
+        settle();
+    };
+    const auto textShown = [](FileViewer& viewer) {
+        return viewer.textView() && !viewer.textView()->toPlainText().isEmpty();
+    };
+    viewerOf(pdfCard, QStringLiteral("document-viewer-pdf"),
+             [](FileViewer& viewer) { return viewer.pagesView() && viewer.pagesView()->drawnPages().contains(0); });
+    viewerOf(textCard, QStringLiteral("document-viewer-text"), textShown);
+    viewerOf(longCard, QStringLiteral("document-viewer-long-name"), textShown);
 }

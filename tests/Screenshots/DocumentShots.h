@@ -4,6 +4,6 @@
 
 class QWidget;
 
-// The document viewer over a real planning model and store: a PDF card's
-// pages and a text card's text.
+// Document cards on a board and the document viewer over a real planning
+// model and store: a PDF card's pages, a text card's text, a long name.
 void documentViewerStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save);

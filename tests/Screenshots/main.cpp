@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
     // window, "offload" the card offload views (the card and drive pages, the file
     // table, the backup views, the tray), "canvas" the board canvas, "writing" the
     // write-up and brief sheets, "budget" the budget's views, panel, receipt viewer
-    // and printed pages (the pages in light only), "popover" the tray's icon and popover.
+    // and printed pages (the pages in light only), "popover" the tray's icon and popover,
+    // "documents" document cards and the document viewer.
     const std::map<QByteArray, std::function<void(const QString&)>> subsets{
         {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
         {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
@@ -251,6 +252,7 @@ int main(int argc, char** argv) {
              writeUpStates(suffix, save);
              briefStates(suffix, save);
          }},
+        {"documents", [](const QString& suffix) { documentViewerStates(suffix, save); }},
         {"budget",
          [](const QString& suffix) {
              budgetStates(suffix, save);

@@ -6,6 +6,7 @@
 #include "Support/Documents/DocumentFixtures.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Documents/DocumentWords.h"
 #include "WendleUI/Documents/FileViewer.h"
 #include "WendleUI/Documents/PdfPagesView.h"
@@ -13,7 +14,11 @@
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/Small/CrumbTitle.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPointer>
 #include <cmath>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -110,6 +115,71 @@ TEST_F(FileViewerTest, APdfShowsItsPagesInOneColumnAndOnlyItsWebLinkOpens) {
     EXPECT_FALSE(PdfPagesView::opensAddress(QUrl(QStringLiteral("http:///nohost"))));
     EXPECT_FALSE(PdfPagesView::opensAddress(QUrl(QStringLiteral("file:///etc/passwd"))));
     EXPECT_TRUE(PdfPagesView::opensAddress(QUrl(QStringLiteral("HTTP://example.com"))));
+}
+
+// The keys go where the window sends them, to the widget with the keyboard:
+// a PDF just opened pages down and up, to its end and back to its start, as a
+// text document does, and Return still closes the sheet.
+TEST_F(FileViewerTest, TheKeyboardPagesThroughAPdfJustOpened) {
+    FileViewer* viewer = open(cardOf("call sheets.pdf", DocumentFixtures::pdfOfPages(20)));
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    // Space on "Done" would close the sheet, and the pages with it.
+    const QPointer<PdfPagesView> pages = viewer->pagesView();
+    ASSERT_TRUE(pages);
+    ASSERT_TRUE(waitFor([&] { return pages->pages() && pages->drawnPages().contains(0); }));
+    QScrollBar* bar = pages->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 4 * bar->pageStep());
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_TRUE(keys);
+        QTest::keyClick(keys, key, modifiers);
+    };
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<int()> wanted;
+    };
+    const std::vector<Step> steps{
+        {Qt::Key_PageDown, {}, [&] { return bar->pageStep(); }},
+        {Qt::Key_Space, {}, [&] { return 2 * bar->pageStep(); }},
+        {Qt::Key_Space, Qt::ShiftModifier, [&] { return bar->pageStep(); }},
+        {Qt::Key_PageUp, {}, [] { return 0; }},
+        {Qt::Key_End, {}, [&] { return bar->maximum(); }},
+        {Qt::Key_Home, {}, [] { return 0; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        press(step.key, step.modifiers);
+        ASSERT_TRUE(pages) << "the sheet closed";
+        EXPECT_EQ(bar->value(), step.wanted());
+    }
+    press(Qt::Key_End);
+    EXPECT_TRUE(waitFor([&] { return pages && pages->drawnPages().contains(19); }));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    EXPECT_FALSE(model->documents().openFile());
+
+    // A text document too: its text has the keyboard as it opens.
+    QByteArray lines;
+    for (int i = 0; i < 400; ++i) lines += "Shot " + QByteArray::number(i) + ": harbour at first light\n";
+    viewer = open(cardOf("shots.txt", lines));
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    const QPointer<QTextEdit> text = viewer->textView();
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(waitFor([&] { return !text->document()->isEmpty(); }));
+    QScrollBar* textBar = text->verticalScrollBar();
+    press(Qt::Key_PageDown);
+    ASSERT_TRUE(text) << "the sheet closed";
+    EXPECT_GT(textBar->value(), 0);
+    // Its keyboard cursor stays for selecting: End is the line's end, Ctrl+End the text's.
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(text->textCursor().atEnd());
+    EXPECT_TRUE(text->viewport()->rect().contains(text->cursorRect())) << "the last line in sight";
+    EXPECT_GT(textBar->value(), textBar->maximum() / 2);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
 }
 
 // A PDF may claim pages thousands of times taller than wide: the column stays
@@ -333,6 +403,23 @@ TEST_F(FileViewerTest, ALongNameIsCutWithAMarkBesideDone) {
     EXPECT_GE(done->width(), done->sizeHint().width());
     EXPECT_TRUE(viewer->rect().contains(done->geometry()));
     EXPECT_EQ(viewer->windowTitle(), name);
+    close(viewer);
+}
+
+// The document symbol before the name takes the soft ink of the palette in
+// force when it changes while the sheet is up: switched to dark, it is not
+// left in the light one's ink.
+TEST_F(FileViewerTest, TheHeadersSymbolFollowsThePalette) {
+    FileViewer* viewer = open(cardOf("plan.txt", QByteArray("words")));
+    ASSERT_TRUE(viewer);
+    QLabel* mark = viewer->findChild<QLabel*>(QStringLiteral("documentMark"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(pixmapInk(mark->pixmap()), Planning::inkSoft().light.rgb());
+    QPalette dark = viewer->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    viewer->setPalette(dark);
+    settle();
+    EXPECT_EQ(pixmapInk(mark->pixmap()), Planning::inkSoft().dark.rgb());
     close(viewer);
 }
 
