@@ -8,6 +8,7 @@
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/HomeView/ProjectGrid.h"
+#include "WendleUI/HomeView/ProjectMenu.h"
 #include "WendleUI/HomeView/ProjectsPage.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
@@ -429,3 +430,56 @@ TEST_F(HandoffViewTest, TheExportMenuEndsWithTheProjectsMove) {
 }
 
 }  // namespace
+
+// While a project is being sent or brought here, its move can neither be
+// taken back nor started again (the move runs to its end): the menus that
+// offer it hold those items greyed, where a confirmed question did nothing.
+TEST_F(HandoffViewTest, WhileAProjectMovesItsMenusOfferNoOtherMove) {
+    makeBoards(true);
+    BoardHandoff& handoff = model->handoff();
+    showRoot();
+    ASSERT_TRUE(waitFor([&] { return !handoff.checkingOtherMac(); }));  // the look on showing home lands first
+    handoff.setWaitingBoards({{id(1), "Spring", 10, Date::now()}});
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    settle();
+    const auto exportsLast = [&] {
+        QToolButton* button = root->boardView()->topBar()->exportButton();
+        std::pair<QString, bool> last;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            last = {menu->actions().last()->text(), menu->actions().last()->isEnabled()};
+            menu->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        return last;
+    };
+    const auto cardItems = [&](int board) {
+        QWidget parent;
+        std::unique_ptr<QMenu> menu(projectMenu(*model, *model->boardHandle(id(board)), [] {}, &parent));
+        QStringList items;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->text() != "Open" && a->text() != "Open shot list" && a->text() != "Delete board\u2026")
+                items << a->text() + (a->isEnabled() ? "" : " (greyed)");
+        return items;
+    };
+    const struct {
+        const char* what;
+        std::optional<SendProgress> moving;
+        bool enabled;
+    } states[] = {
+        {"the project being brought here", SendProgress{"Bringing it here", 1, 4}, false},
+        {"its move over", std::nullopt, true},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.what);
+        handoff.setHandoffProgress(id(1), s.moving);
+        handoff.setHandoffProgress(id(4), s.moving);  // a project here, its return on its way as a copy
+        settle();
+        const QString greyed = s.enabled ? "" : " (greyed)";
+        EXPECT_EQ(exportsLast(), std::make_pair(QString("Take It Back\u2026"), s.enabled));
+        EXPECT_EQ(cardItems(1), QStringList({"Bring It Here" + greyed, "Take It Back\u2026" + greyed}));
+        EXPECT_EQ(cardItems(4), QStringList({"Move to Another Computer\u2026" + greyed}));
+    }
+}
