@@ -483,3 +483,40 @@ TEST_F(HandoffViewTest, WhileAProjectMovesItsMenusOfferNoOtherMove) {
         EXPECT_EQ(cardItems(4), QStringList({"Move to Another Computer\u2026" + greyed}));
     }
 }
+
+// "Bring It Here" pressed from the keyboard: while the board comes, its row
+// shows the progress and the keyboard is on no other row's button (a second
+// Space would bring that board too); once the bringing ends without the
+// board, the keyboard is back on the row's button.
+TEST_F(HandoffViewTest, TheKeyboardStaysWithARowWhoseBoardIsBeingBroughtHere) {
+    makeBoards(false);
+    HomeView home(*model, host);
+    showAt(home, {1000, 700});
+    ASSERT_TRUE(waitFor([&] { return !model->handoff().checkingOtherMac(); }));
+    FromOtherMac& block = *home.projectsPage()->fromOtherMac();
+    const Date now = Date::now();
+    model->handoff().setWaitingBoards({{id(8), "First", 10, now.addingSeconds(-600)},
+                                       {id(9), "Second", 10, now.addingSeconds(-60)}});
+    settle();
+    ASSERT_EQ(block.rows().size(), 2u);
+    QWidget* first = block.rows()[0].button;
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Space);
+    ASSERT_EQ(block.rows()[0].button, nullptr) << "the row turns into progress";
+    QWidget* during = QApplication::focusWidget();
+    EXPECT_NE(during, block.rows()[1].button) << "the keyboard went on to the next board's button";
+    EXPECT_EQ(during, block.rows()[0].row);
+    // With no key here the bringing ends at once, the board still waiting.
+    ASSERT_TRUE(waitFor([&] { return model->handoff().handoffProgress().empty(); }));
+    settle();
+    ASSERT_NE(block.rows()[0].button, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), block.rows()[0].button);
+
+    // Tab goes on from a row being brought here as the rows read.
+    model->handoff().setHandoffProgress(id(8), SendProgress{"Bringing it here", 1, 4});
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), block.rows()[0].row);
+    QTest::keyClick(block.rows()[0].row, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), block.rows()[1].button);
+}
