@@ -9,7 +9,6 @@
 #include "WendleUI/Small/CrumbTitle.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QProgressBar>
@@ -63,9 +62,10 @@ void FromOtherMac::follow() {
     std::vector<Row> before = std::move(rows_);
     rows_.clear();
     // The board whose row has the keyboard: it stays with that board's row
-    // when the row is made again, and never passes to another board's button.
+    // when the row is made again, and never passes to another board's button
+    // (also while an alert over the window has it, and gives it back after).
     std::optional<QUuid> keyboardOn;
-    if (QWidget* focused = QApplication::focusWidget())
+    if (QWidget* focused = window()->focusWidget())
         for (const Row& r : before)
             if (r.row && (focused == r.row || r.row->isAncestorOf(focused))) keyboardOn = r.id;
     for (const WaitingBoard& w : handoff.waitingBoards()) {
@@ -94,7 +94,7 @@ void FromOtherMac::follow() {
     for (const Row& r : rows_) r.row->show();  // at once, not once the layout gets to it
     if (keyboardOn)
         for (const Row& r : rows_)
-            if (r.id == *keyboardOn && !(r.button ? r.button : r.row)->hasFocus())
+            if (r.id == *keyboardOn && window()->focusWidget() != (r.button ? r.button : r.row))
                 // The progress row takes no Tab of its own: it holds the keyboard only till it moves on.
                 (r.button ? r.button : r.row)->setFocus(Qt::OtherFocusReason);
     // Tab reaches the buttons as the rows are drawn, before what lies below

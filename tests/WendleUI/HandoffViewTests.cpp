@@ -520,3 +520,32 @@ TEST_F(HandoffViewTest, TheKeyboardStaysWithARowWhoseBoardIsBeingBroughtHere) {
     QTest::keyClick(block.rows()[0].row, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), block.rows()[1].button);
 }
+
+// The banner's "Bring It Here" pressed from the keyboard: the keyboard stays
+// on the banner while the project comes, and is on the button again when the
+// bringing ends without it.
+TEST_F(HandoffViewTest, TheKeyboardStaysOnTheBannerWhileItsProjectIsBroughtHere) {
+    makeBoards(true);
+    showRoot();
+    BoardHandoff& handoff = model->handoff();
+    ASSERT_TRUE(waitFor([&] { return !handoff.checkingOtherMac(); }));
+    handoff.setWaitingBoards({{id(1), "Spring", 10, Date::now()}});
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    settle();
+    AwayBanner& banner = *root->boardView()->awayBanner();
+    ASSERT_EQ(banner.form(), AwayBanner::Form::back);
+    banner.button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(banner.button(), Qt::Key_Space);
+    ASSERT_EQ(banner.form(), AwayBanner::Form::progress);
+    EXPECT_EQ(QApplication::focusWidget(), &banner)
+        << "the keyboard is on a " << QApplication::focusWidget()->metaObject()->className();
+    // No key here: the bringing ends at once, and its alert says why.
+    ASSERT_TRUE(waitFor([&] { return handoff.handoffProgress().empty() && model->problem(); }));
+    QMessageBox* alert = question();
+    ASSERT_NE(alert, nullptr);
+    QTest::keyClick(alert, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    settle();
+    ASSERT_EQ(banner.form(), AwayBanner::Form::back);
+    EXPECT_EQ(root->window()->focusWidget(), banner.button()) << "the window gives the keyboard back to it";
+}
