@@ -25,6 +25,8 @@ std::optional<WaitingBoard> BoardHandoff::waiting(const QUuid& board) const {
     return std::nullopt;
 }
 
+bool BoardHandoff::moving(const QUuid& board) const { return handoffProgress_.count(projectID(board)) > 0; }
+
 void BoardHandoff::setAway(const QUuid& board, std::optional<BoardAway> value) {
     FeatureHost::Boards boards = host_.boards();
     for (auto& handle : boards) {

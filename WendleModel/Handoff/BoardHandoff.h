@@ -64,6 +64,9 @@ public:
     std::optional<Board> awayProject(const QUuid& board) const;
     // The waiting listing of the board's project (an unknown id is its own project).
     std::optional<WaitingBoard> waiting(const QUuid& board) const;
+    // Whether the board's project is being sent or brought here: that move
+    // runs to its end, and no other move of the project starts meanwhile.
+    bool moving(const QUuid& board) const;
     // Sets or clears the board's away mark in place: no undo step, no edited
     // stamp, also on a board that is away; then the boards changed. Nothing
     // for an unknown board or the value it has.

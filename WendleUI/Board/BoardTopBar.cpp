@@ -282,6 +282,7 @@ void BoardTopBar::fillExportMenu() {
     const bool away = model_.isAway(board_);
     QAction* move = menu->addAction(away ? HomeWords::menuTakeBack() : HomeWords::menuSendAway());
     move->setObjectName(away ? QStringLiteral("takeBack") : QStringLiteral("sendAway"));
+    move->setEnabled(!model_.handoff().moving(board_));  // a move under way runs to its end
     connect(move, &QAction::triggered, this, [this, away] {
         const QUuid project = model_.handoff().projectID(board_);
         if (away) return model_.handoff().setAskTakeBack(project);

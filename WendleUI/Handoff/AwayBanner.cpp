@@ -92,7 +92,15 @@ void AwayBanner::follow() {
     lead_->setVisible(!lead_->text().isEmpty());
     fitRest();
     bar_->setVisible(form_ == Form::progress);
+    // The keyboard on the button stays with the banner while its project
+    // moves (it would pass on to the board below), and comes back to the
+    // button once there is one again; also while an alert over the window
+    // has it, which gives it back to the window's own focus.
+    const QWidget* held = window()->focusWidget();
+    const bool keyboardHere = held && (held == this || held == button_);
+    if (keyboardHere && form_ == Form::progress) setFocus(Qt::OtherFocusReason);
     button_->setVisible(form_ != Form::progress);
+    if (keyboardHere && form_ != Form::progress) button_->setFocus(Qt::OtherFocusReason);
     setVisible(true);
     update();
 }

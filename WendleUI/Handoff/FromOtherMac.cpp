@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace wendle {
@@ -60,6 +61,13 @@ void FromOtherMac::follow() {
     const BoardHandoff& handoff = model_.handoff();
     std::vector<Row> before = std::move(rows_);
     rows_.clear();
+    // The board whose row has the keyboard: it stays with that board's row
+    // when the row is made again, and never passes to another board's button
+    // (also while an alert over the window has it, and gives it back after).
+    std::optional<QUuid> keyboardOn;
+    if (QWidget* focused = window()->focusWidget())
+        for (const Row& r : before)
+            if (r.row && (focused == r.row || r.row->isAncestorOf(focused))) keyboardOn = r.id;
     for (const WaitingBoard& w : handoff.waitingBoards()) {
         const bool bringing = handoff.handoffProgress().count(w.id) > 0;
         const auto kept = std::find_if(before.begin(), before.end(), [&](const Row& r) {
@@ -84,6 +92,11 @@ void FromOtherMac::follow() {
         list_->insertWidget(int(i), rows_[i].row);
     }
     for (const Row& r : rows_) r.row->show();  // at once, not once the layout gets to it
+    if (keyboardOn)
+        for (const Row& r : rows_)
+            if (r.id == *keyboardOn && window()->focusWidget() != (r.button ? r.button : r.row))
+                // The progress row takes no Tab of its own: it holds the keyboard only till it moves on.
+                (r.button ? r.button : r.row)->setFocus(Qt::OtherFocusReason);
     // Tab reaches the buttons as the rows are drawn, before what lies below
     // the block: a row made later would come last of all. They follow the
     // last control before the block (the block itself takes no focus, and an
@@ -91,10 +104,13 @@ void FromOtherMac::follow() {
     QWidget* previous = previousInFocusChain();
     while (previous != this && (!(previous->focusPolicy() & Qt::TabFocus) || isAncestorOf(previous)))
         previous = previous->previousInFocusChain();
+    // A row being brought here is no stop of its own but keeps its place,
+    // so that Tab from it when it holds the keyboard goes on to the next row.
     for (const Row& r : rows_) {
-        if (previous == this || !r.button) continue;
-        setTabOrder(previous, r.button);
-        previous = r.button;
+        if (previous == this) continue;
+        QWidget* stop = r.button ? r.button : r.row;
+        setTabOrder(previous, stop);
+        previous = stop;
     }
     setVisible(!rows_.empty());
     wakeAtTheNextStep();
@@ -115,6 +131,9 @@ FromOtherMac::Row FromOtherMac::makeRow(const WaitingBoard& w, bool bringing) {
     line->addLayout(titles, 1);
     line->addSpacing(12);
     if (bringing) {
+        // Not a Tab stop, but placed in the order (which takes no widget
+        // without any focus) for the keyboard it may hold.
+        shown.row->setFocusPolicy(Qt::ClickFocus);
         shown.progressLabel = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), shown.row);
         line->addWidget(shown.progressLabel);
         shown.bar = new QProgressBar(shown.row);

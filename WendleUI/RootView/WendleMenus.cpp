@@ -68,6 +68,7 @@ WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     };
     follows(&model.printing());
     follows(&model.shots());
+    follows(&model.handoff());  // a move starting or ending
     connect(&model.shots(), &BoardShots::changed, this, &WendleMenus::followZoom);
     if (ClientPreview* preview = root_.clientPreview())
         connect(preview, &ClientPreview::shownChanged, this, &WendleMenus::followZoom);
@@ -291,7 +292,8 @@ void WendleMenus::followBoardCommand() {
     const bool away = front && model.isAway(*front);
     move_->setText(away ? HandoffViewWords::takeBackItem() : HandoffViewWords::moveItem());
     move_->setObjectName(away ? QStringLiteral("takeBack") : QStringLiteral("sendAway"));
-    move_->setEnabled(front.has_value());
+    // A move under way runs to its end: the project is neither taken back nor moved again meanwhile.
+    move_->setEnabled(front && !model.handoff().moving(*front));
 }
 
 BoardView* WendleMenus::board() const {

@@ -229,7 +229,8 @@ int main(int argc, char** argv) {
     OrbWidget::stillFrames = true;
     // A second argument names a subset, drawn light and dark alone: "wendle-intro"
     // the planning area's introduction, "phone" the shot list's phone panel, "intro"
-    // the offload area's introduction and its folder pages, "settings" the settings
+    // the offload area's introduction and its folder pages, "handoff" the views of
+    // moving a project to the other computer, "settings" the settings
     // window, "offload" the card offload views (the card and drive pages, the file
     // table, the backup views, the tray), "canvas" the board canvas, "writing" the
     // write-up and brief sheets, "budget" the budget's views, panel, receipt viewer
@@ -238,6 +239,7 @@ int main(int argc, char** argv) {
     const std::map<QByteArray, std::function<void(const QString&)>> subsets{
         {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
         {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
+        {"handoff", [](const QString& suffix) { handoffStates(suffix, save); }},
         {"intro", [](const QString& suffix) { introStates(suffix, save); }},
         {"settings", [](const QString& suffix) { settingsStates(suffix, save); }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},

@@ -8,6 +8,7 @@
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/HomeView/ProjectGrid.h"
+#include "WendleUI/HomeView/ProjectMenu.h"
 #include "WendleUI/HomeView/ProjectsPage.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
@@ -429,3 +430,122 @@ TEST_F(HandoffViewTest, TheExportMenuEndsWithTheProjectsMove) {
 }
 
 }  // namespace
+
+// While a project is being sent or brought here, its move can neither be
+// taken back nor started again (the move runs to its end): the menus that
+// offer it hold those items greyed, where a confirmed question did nothing.
+TEST_F(HandoffViewTest, WhileAProjectMovesItsMenusOfferNoOtherMove) {
+    makeBoards(true);
+    BoardHandoff& handoff = model->handoff();
+    showRoot();
+    ASSERT_TRUE(waitFor([&] { return !handoff.checkingOtherMac(); }));  // the look on showing home lands first
+    handoff.setWaitingBoards({{id(1), "Spring", 10, Date::now()}});
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    settle();
+    const auto exportsLast = [&] {
+        QToolButton* button = root->boardView()->topBar()->exportButton();
+        std::pair<QString, bool> last;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            last = {menu->actions().last()->text(), menu->actions().last()->isEnabled()};
+            menu->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        return last;
+    };
+    const auto cardItems = [&](int board) {
+        QWidget parent;
+        std::unique_ptr<QMenu> menu(projectMenu(*model, *model->boardHandle(id(board)), [] {}, &parent));
+        QStringList items;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->text() != "Open" && a->text() != "Open shot list" && a->text() != "Delete board\u2026")
+                items << a->text() + (a->isEnabled() ? "" : " (greyed)");
+        return items;
+    };
+    const struct {
+        const char* what;
+        std::optional<SendProgress> moving;
+        bool enabled;
+    } states[] = {
+        {"the project being brought here", SendProgress{"Bringing it here", 1, 4}, false},
+        {"its move over", std::nullopt, true},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.what);
+        handoff.setHandoffProgress(id(1), s.moving);
+        handoff.setHandoffProgress(id(4), s.moving);  // a project here, its return on its way as a copy
+        settle();
+        const QString greyed = s.enabled ? "" : " (greyed)";
+        EXPECT_EQ(exportsLast(), std::make_pair(QString("Take It Back\u2026"), s.enabled));
+        EXPECT_EQ(cardItems(1), QStringList({"Bring It Here" + greyed, "Take It Back\u2026" + greyed}));
+        EXPECT_EQ(cardItems(4), QStringList({"Move to Another Computer\u2026" + greyed}));
+    }
+}
+
+// "Bring It Here" pressed from the keyboard: while the board comes, its row
+// shows the progress and the keyboard is on no other row's button (a second
+// Space would bring that board too); once the bringing ends without the
+// board, the keyboard is back on the row's button.
+TEST_F(HandoffViewTest, TheKeyboardStaysWithARowWhoseBoardIsBeingBroughtHere) {
+    makeBoards(false);
+    HomeView home(*model, host);
+    showAt(home, {1000, 700});
+    ASSERT_TRUE(waitFor([&] { return !model->handoff().checkingOtherMac(); }));
+    FromOtherMac& block = *home.projectsPage()->fromOtherMac();
+    const Date now = Date::now();
+    model->handoff().setWaitingBoards({{id(8), "First", 10, now.addingSeconds(-600)},
+                                       {id(9), "Second", 10, now.addingSeconds(-60)}});
+    settle();
+    ASSERT_EQ(block.rows().size(), 2u);
+    QWidget* first = block.rows()[0].button;
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Space);
+    ASSERT_EQ(block.rows()[0].button, nullptr) << "the row turns into progress";
+    QWidget* during = QApplication::focusWidget();
+    EXPECT_NE(during, block.rows()[1].button) << "the keyboard went on to the next board's button";
+    EXPECT_EQ(during, block.rows()[0].row);
+    // With no key here the bringing ends at once, the board still waiting.
+    ASSERT_TRUE(waitFor([&] { return model->handoff().handoffProgress().empty(); }));
+    settle();
+    ASSERT_NE(block.rows()[0].button, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), block.rows()[0].button);
+
+    // Tab goes on from a row being brought here as the rows read.
+    model->handoff().setHandoffProgress(id(8), SendProgress{"Bringing it here", 1, 4});
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), block.rows()[0].row);
+    QTest::keyClick(block.rows()[0].row, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), block.rows()[1].button);
+}
+
+// The banner's "Bring It Here" pressed from the keyboard: the keyboard stays
+// on the banner while the project comes, and is on the button again when the
+// bringing ends without it.
+TEST_F(HandoffViewTest, TheKeyboardStaysOnTheBannerWhileItsProjectIsBroughtHere) {
+    makeBoards(true);
+    showRoot();
+    BoardHandoff& handoff = model->handoff();
+    ASSERT_TRUE(waitFor([&] { return !handoff.checkingOtherMac(); }));
+    handoff.setWaitingBoards({{id(1), "Spring", 10, Date::now()}});
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    settle();
+    AwayBanner& banner = *root->boardView()->awayBanner();
+    ASSERT_EQ(banner.form(), AwayBanner::Form::back);
+    banner.button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(banner.button(), Qt::Key_Space);
+    ASSERT_EQ(banner.form(), AwayBanner::Form::progress);
+    EXPECT_EQ(QApplication::focusWidget(), &banner)
+        << "the keyboard is on a " << QApplication::focusWidget()->metaObject()->className();
+    // No key here: the bringing ends at once, and its alert says why.
+    ASSERT_TRUE(waitFor([&] { return handoff.handoffProgress().empty() && model->problem(); }));
+    QMessageBox* alert = question();
+    ASSERT_NE(alert, nullptr);
+    QTest::keyClick(alert, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    settle();
+    ASSERT_EQ(banner.form(), AwayBanner::Form::back);
+    EXPECT_EQ(root->window()->focusWidget(), banner.button()) << "the window gives the keyboard back to it";
+}

@@ -189,6 +189,12 @@ TEST_F(PlanningMenusTest, TheBoardCommandMovesOrTakesBackTheBoardsProject) {
          "Move to Another Computer\u2026", false, std::nullopt, std::nullopt, QString()},
         {"the away sub-board on its board tab", [&] { model->setTab(WendleModel::BoardTab::board); },
          "Take It Back\u2026", true, std::nullopt, id(1), "Take \u201CLaunch film\u201D back?"},
+        // The move runs to its end: it can be taken back once it has gone.
+        {"the away sub-board while its project is being sent",
+         [&] { handoff.setHandoffProgress(id(1), SendProgress{"Uploading for your other computer", 1, 4}); },
+         "Take It Back\u2026", false, std::nullopt, std::nullopt, QString()},
+        {"the away sub-board once its project has gone", [&] { handoff.setHandoffProgress(id(1), std::nullopt); },
+         "Take It Back\u2026", true, std::nullopt, id(1), "Take \u201CLaunch film\u201D back?"},
         {"the add-shot sheet over the away sub-board", [&] { model->shots().setAddShot(AddShotDraft(id(3), 0)); },
          "Move to Another Computer\u2026", false, std::nullopt, std::nullopt, QString()},
         {"another project", [&] {
