@@ -217,6 +217,67 @@ TEST(DriveScanner, CardGoingAwayMidScanWritesNoFileRow) {
     }
 }
 
+// The user moves or deletes a folder while the scan is on its way to it. A
+// working or backup drive reads it as gone: the scan ends well, the files that
+// were there are no longer listed and the fingerprint of a file still in its
+// place is kept. A card keeps the folder as one it cannot read, so it never
+// reads as copied while its files may still be on it under another name.
+TEST(DriveScanner, AFolderMovedOrDeletedDuringTheWalkIsGoneFromAWorkingDriveAndUnsafeOnACard) {
+    enum class Change { moved, deleted };
+    const struct {
+        const char* name;
+        DriveRole role;
+        Change change;
+    } cases[] = {
+        {"working drive, folder moved", DriveRole::working, Change::moved},
+        {"working drive, folder deleted", DriveRole::working, Change::deleted},
+        {"backup drive, folder moved", DriveRole::backup, Change::moved},
+        {"card, folder moved", DriveRole::card, Change::moved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestVolumes::Volume volume(Type::ext4);
+        if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+        const QString mp = volume.mountPoint();
+        const QByteArray kept = put(mp, "DCIM/100TEST/A001.MP4", 60'000, 1);
+        put(mp, "DCIM/101TEST/A002.MP4", 60'000, 2);
+
+        Scanning s;
+        DriveScanner::Options options = as(c.role);
+        options.fingerprintAll = true;
+        const QString uuid = s.scan(mp, options).drive.uuid;
+        ASSERT_EQ(s.catalog->files(uuid).size(), 2u);
+
+        WorkContext work;
+        bool changed = false;
+        work.onProgress([&](const WorkContext::Progress& p) {
+            if (changed || p.current != "DCIM/101TEST") return;
+            changed = c.change == Change::moved ? QDir().rename(mp + "/DCIM/101TEST", mp + "/Aside")
+                                                : QDir(mp + "/DCIM/101TEST").removeRecursively();
+        });
+        DriveScanner::Report second;
+        try {
+            second = s.scanner.scan(mp, options, work);
+        } catch (const DriveScanner::ScanError& e) {
+            ADD_FAILURE() << "the scan failed: " << e.description().toStdString();
+        }
+        ASSERT_TRUE(changed);
+        const auto rows = s.catalog->files(uuid);
+        ASSERT_NE(row(rows, "DCIM/100TEST/A001.MP4"), nullptr);
+        EXPECT_EQ(row(rows, "DCIM/100TEST/A001.MP4")->hash, Fingerprint::of(kept));
+        if (c.role == DriveRole::card) {
+            const FileRecord* folder = row(rows, "DCIM/101TEST");
+            EXPECT_EQ(folder ? folder->reason : std::nullopt, MediaRules::unreadableFolderReason);
+            EXPECT_TRUE(folder && folder->counts);
+            continue;
+        }
+        EXPECT_EQ(paths(rows), QStringList({"DCIM/100TEST/A001.MP4"}));
+        EXPECT_EQ(second.removed, 1);
+        EXPECT_EQ(second.skipped, 0);
+        EXPECT_EQ(s.catalog->folders(uuid), QStringList({"DCIM", "DCIM/100TEST"}));
+    }
+}
+
 // Another volume mounted inside the one scanned is no part of it: a drive
 // catalogues none of its files, and a card keeps what the catalog had under
 // that folder and counts the folder as one it cannot read.
