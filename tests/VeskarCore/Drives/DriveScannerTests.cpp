@@ -278,6 +278,47 @@ TEST(DriveScanner, AFolderMovedOrDeletedDuringTheWalkIsGoneFromAWorkingDriveAndU
     }
 }
 
+// A card seen for the first time gets its row as soon as its files are
+// found, and is judged after: the user may give it another role, or remove
+// it from Veskar, while that runs. As for a drive Veskar knew, the role the
+// user gave wins, and a card removed is not written back.
+TEST(DriveScanner, ANewCardsRoleChangedOrTheCardRemovedDuringItsFirstScanIsKept) {
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed from Veskar" : "given the working role");
+        TestVolumes::Volume card(Type::ext4);
+        if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+        const QString mp = card.mountPoint();
+        put(mp, "DCIM/100TEST/IMG_0001.JPG", 50'000);
+        const QString uuid = ReadOnlyFile::volumeInfo(mp).uuid;
+
+        Scanning s;
+        DriveScanner::Options options = as(DriveRole::card);
+        bool told = false;
+        options.listed = [&](int) {
+            told = true;
+            ASSERT_TRUE(s.catalog->drive(uuid)) << "the new card has its row while it is judged";
+            if (removed) s.catalog->removeDrive(uuid);
+            else s.catalog->setRole(uuid, DriveRole::working);
+        };
+        std::optional<DriveScanner::Report> report;
+        try {
+            report = s.scan(mp, options);
+        } catch (const DriveScanner::Cancelled&) {
+        }
+        ASSERT_TRUE(told);
+        if (removed) {
+            EXPECT_FALSE(report) << "the scan went on as if nothing had happened";
+            EXPECT_EQ(s.catalog->drive(uuid), std::nullopt);
+            EXPECT_TRUE(s.catalog->files(uuid).empty());
+            continue;
+        }
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->drive.role, DriveRole::working);
+        EXPECT_EQ(s.catalog->drive(uuid)->role, DriveRole::working);
+        EXPECT_EQ(paths(s.catalog->files(uuid)), QStringList({"DCIM/100TEST/IMG_0001.JPG"}));
+    }
+}
+
 // Another volume mounted inside the one scanned is no part of it: a drive
 // catalogues none of its files, and a card keeps what the catalog had under
 // that folder and counts the folder as one it cannot read.
