@@ -42,11 +42,12 @@ void VolumeWalk::walkFolder(const QString& rel) {
         if (e.kind() == ReadOnlyFile::ReadError::Kind::volumeLeaving) throw;
         if (!stillMounted(mountPoint, uuid)) throw DriveScanner::ScanError::driveGone(volumeName);
         using ReadKind = ReadOnlyFile::ReadError::Kind;
-        // Moved or deleted since its parent was listed: on a working or backup
-        // drive nothing of it is there, and its files are no longer listed. A
-        // card's is held as unreadable below: its files may be on the card
-        // still, under a name the walk has passed.
-        if (!card && !rel.isEmpty() && e.kind() == ReadKind::cannotOpen && e.errorNumber() == ENOENT) {
+        // Moved or deleted (a file perhaps made in its place) since its parent
+        // was listed: on a working or backup drive nothing of it is there, and
+        // its files are no longer listed. A card's is held as unreadable below:
+        // its files may be on the card still, under a name the walk has passed.
+        const bool gone = e.kind() == ReadKind::cannotOpen && (e.errorNumber() == ENOENT || e.errorNumber() == ENOTDIR);
+        if (!card && !rel.isEmpty() && gone) {
             Log::missed(drivesLog(), QStringLiteral("listing ") + rel + QStringLiteral(" on ") + volumeName +
                                          QStringLiteral(", gone since its folder was listed"));
             if (!folders.isEmpty() && folders.last() == rel) folders.removeLast();

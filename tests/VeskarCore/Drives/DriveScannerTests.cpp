@@ -223,7 +223,7 @@ TEST(DriveScanner, CardGoingAwayMidScanWritesNoFileRow) {
 // place is kept. A card keeps the folder as one it cannot read, so it never
 // reads as copied while its files may still be on it under another name.
 TEST(DriveScanner, AFolderMovedOrDeletedDuringTheWalkIsGoneFromAWorkingDriveAndUnsafeOnACard) {
-    enum class Change { moved, deleted };
+    enum class Change { moved, deleted, madeAFile };
     const struct {
         const char* name;
         DriveRole role;
@@ -231,6 +231,7 @@ TEST(DriveScanner, AFolderMovedOrDeletedDuringTheWalkIsGoneFromAWorkingDriveAndU
     } cases[] = {
         {"working drive, folder moved", DriveRole::working, Change::moved},
         {"working drive, folder deleted", DriveRole::working, Change::deleted},
+        {"working drive, folder deleted and a file made in its place", DriveRole::working, Change::madeAFile},
         {"backup drive, folder moved", DriveRole::backup, Change::moved},
         {"card, folder moved", DriveRole::card, Change::moved},
     };
@@ -254,6 +255,7 @@ TEST(DriveScanner, AFolderMovedOrDeletedDuringTheWalkIsGoneFromAWorkingDriveAndU
             if (changed || p.current != "DCIM/101TEST") return;
             changed = c.change == Change::moved ? QDir().rename(mp + "/DCIM/101TEST", mp + "/Aside")
                                                 : QDir(mp + "/DCIM/101TEST").removeRecursively();
+            if (changed && c.change == Change::madeAFile) changed = !put(mp, "DCIM/101TEST", 10).isEmpty();
         });
         DriveScanner::Report second;
         try {
