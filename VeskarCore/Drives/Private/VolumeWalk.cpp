@@ -46,7 +46,8 @@ void VolumeWalk::walkFolder(const QString& rel) {
         // was listed: on a working or backup drive nothing of it is there, and
         // its files are no longer listed. A card's is held as unreadable below:
         // its files may be on the card still, under a name the walk has passed.
-        const bool gone = e.kind() == ReadKind::cannotOpen && (e.errorNumber() == ENOENT || e.errorNumber() == ENOTDIR);
+        const bool gone =
+            e.kind() == ReadKind::cannotOpen && (e.errorNumber() == ENOENT || e.errorNumber() == ENOTDIR);
         if (!card && !rel.isEmpty() && gone) {
             Log::missed(drivesLog(), QStringLiteral("listing ") + rel + QStringLiteral(" on ") + volumeName +
                                          QStringLiteral(", gone since its folder was listed"));
