@@ -181,6 +181,8 @@ QStringList foldersToKeep(const QStringList& walked, const QStringList& current,
 // What the scan found, as it is written.
 struct Found {
     const QString& volumeName;
+    // The drive's row as the scan knew it: the catalog's at the start, or the
+    // one a new card was given before it was judged.
     const std::optional<DriveRecord>& startRow;
     const Rows& atStart;
     const Rows& rows;
@@ -220,6 +222,24 @@ void markUnreadableRow(Catalog& catalog, const FileRecord& row) {
         now->reason = MediaRules::unreadableReason;
         catalog.upsertFile(*now);
     });
+}
+
+// A card's files judged, then their capture times read. A card new to the
+// catalog gets its row first, so that it is known while it is judged: from
+// then on a role the user gives it, or its removal, wins over the scan.
+void judgeCard(Catalog& catalog, DriveScanning::CardWork& work, const DriveRecord& drive,
+               std::optional<DriveRecord>& knownRow, const DriveScanner::Options& options, int found,
+               const WorkContext& context) {
+    if (!knownRow) {
+        catalog.upsertDrive(drive);
+        knownRow = drive;
+    }
+    // A scan stopped by now writes no listing: it tells none (its drive's
+    // row stays, so the card is known when it is read again).
+    context.throwIfStopped();
+    if (options.listed) options.listed(found);
+    DriveScanning::judge(work, catalog, context);
+    DriveScanning::readCaptureTimes(work, options.parallelReads, context);
 }
 
 // Fingerprints the counted rows without one, until a stop request; how many
@@ -312,6 +332,8 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     Report report = walkedReport(volume, role, startRow, walk, leftoversRemoved);
     Rows rows = keptUnderSkipped(keptAsTheyWere(walk), atStart, card);
 
+    // The drive's row as the scan knows it: a new card's is written as it is judged.
+    std::optional<DriveRecord> knownRow = startRow;
     QSet<QString> marks;
     DriveScanning::CardWork work{mountPoint, rows, walk.unreadableFolders, walk.namesNotText, marks};
     if (card) DriveScanning::markUnreadable(walk.skipped, uuid, work);
@@ -326,13 +348,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
             row.reason.reset();
         }
     } else {
-        if (!startRow) catalog.upsertDrive(report.drive);
-        // A scan stopped by now writes no listing: it tells none (its drive's
-        // row stays, so the card is known when it is read again).
-        context.throwIfStopped();
-        if (options.listed) options.listed(static_cast<int>(walk.files.size()));
-        DriveScanning::judge(work, catalog, context);
-        DriveScanning::readCaptureTimes(work, options.parallelReads, context);
+        judgeCard(catalog, work, report.drive, knownRow, options, static_cast<int>(walk.files.size()), context);
     }
 
     for (const auto& [path, row] : rows) (row.counts ? report.originals : report.notCounted) += 1;
@@ -344,7 +360,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 
     // Read whole, however empty: from now on the drive counts as read.
     report.drive.readAt = Date::now();
-    writeFound(catalog, {volume.name, startRow, atStart, rows, removed, walk.folders, foldersAtStart}, report.drive);
+    writeFound(catalog, {volume.name, knownRow, atStart, rows, removed, walk.folders, foldersAtStart}, report.drive);
 
     if ((card && (options.fingerprintCard || options.fingerprintAll)) || (!card && options.fingerprintAll))
         report.hashed = fingerprintCounted(*this, rows, mountPoint, volume, card, context);

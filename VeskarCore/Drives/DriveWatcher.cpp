@@ -113,6 +113,10 @@ struct DriveWatcher::State {
         }
     }
 
+    void walked(const std::string& rel) const {
+        if (tuning.folderWalked && threadId.load() == std::this_thread::get_id()) tuning.folderWalked(rel);
+    }
+
     // Adds one watch; false when the limit is reached (the caller falls back).
     bool watch(const std::string& rel, bool& ok) {
         ok = false;
@@ -125,13 +129,15 @@ struct DriveWatcher::State {
     }
 
     // Watches a folder and every folder below it; false when the limit is
-    // reached. A volume being let go is walked no further.
+    // reached. A volume being let go is walked no further, nor one whose
+    // watcher is stopping: its owner waits for this thread.
     bool watchTree(const std::string& rel) {
         const std::optional<ReadOnlyFile::Claim> walk = walking();
         std::vector<std::string> pending{rel};
-        while (walk && !walk->leaving() && !pending.empty()) {
+        while (walk && !walk->leaving() && !stopping && !pending.empty()) {
             const std::string folder = std::move(pending.back());
             pending.pop_back();
+            walked(folder);
             bool ok = false;
             if (!watch(folder, ok)) return false;
             if (!ok) continue;
@@ -142,7 +148,7 @@ struct DriveWatcher::State {
 
     // One look through the whole tree: a fingerprint of every entry's path,
     // type, size and times. Used only after the fallback. Nothing while the
-    // volume is being let go.
+    // volume is being let go, or once the watcher is stopping.
     std::optional<uint64_t> treeSignature() const {
         const std::optional<ReadOnlyFile::Claim> walk = walking();
         if (!walk) return std::nullopt;
@@ -151,12 +157,13 @@ struct DriveWatcher::State {
         XXH3_64bits_reset(st);
         std::vector<std::string> pending{std::string()};
         while (!pending.empty()) {
-            if (walk->leaving()) {
+            if (walk->leaving() || stopping) {
                 XXH3_freeState(st);
                 return std::nullopt;
             }
             const std::string folder = std::move(pending.back());
             pending.pop_back();
+            walked(folder);
             DIR* dir = ::opendir(full(folder).c_str());
             if (!dir) continue;
             while (dirent* e = ::readdir(dir)) {

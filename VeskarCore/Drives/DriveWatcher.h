@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 // Tells its owner that something changed somewhere under one folder (usually a
 // drive's mount point), so that the owner can look again. It does not say what
@@ -30,6 +31,9 @@ public:
         double rescanSeconds = 60.0;
         // Only the folder itself: changes inside its sub-folders wake nothing.
         bool oneFolder = false;
+        // Told each folder (its path from the top, "" for the top) as a walk
+        // of the tree on the watcher's thread reaches it: tests hold a walk there.
+        std::function<void(const std::string& folder)> folderWalked;
     };
 
     // Starts watching, or gives nothing when the folder cannot be watched.

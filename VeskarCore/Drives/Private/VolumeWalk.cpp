@@ -7,6 +7,8 @@
 #include "VeskarCore/Files/CopyLeftovers.h"
 #include "VeskarCore/Media/MediaRules.h"
 
+#include <cerrno>
+
 namespace DriveScanning {
 
 namespace {
@@ -39,13 +41,25 @@ void VolumeWalk::walkFolder(const QString& rel) {
         // Its volume is being let go: the walk ends, and lets go of it.
         if (e.kind() == ReadOnlyFile::ReadError::Kind::volumeLeaving) throw;
         if (!stillMounted(mountPoint, uuid)) throw DriveScanner::ScanError::driveGone(volumeName);
+        using ReadKind = ReadOnlyFile::ReadError::Kind;
+        // Moved or deleted (a file perhaps made in its place) since its parent
+        // was listed: on a working or backup drive nothing of it is there, and
+        // its files are no longer listed. A card's is held as unreadable below:
+        // its files may be on the card still, under a name the walk has passed.
+        const bool gone =
+            e.kind() == ReadKind::cannotOpen && (e.errorNumber() == ENOENT || e.errorNumber() == ENOTDIR);
+        if (!card && !rel.isEmpty() && gone) {
+            Log::missed(drivesLog(), QStringLiteral("listing ") + rel + QStringLiteral(" on ") + volumeName +
+                                         QStringLiteral(", gone since its folder was listed"));
+            if (!folders.isEmpty() && folders.last() == rel) folders.removeLast();
+            return;
+        }
         if (card && !rel.isEmpty()) {
             Log::passedOver(drivesLog(), QStringLiteral("listing ") + rel + QStringLiteral(" on ") + volumeName);
             unreadableFolders.insert(rel);
             skipped << rel;
             return;
         }
-        using ReadKind = ReadOnlyFile::ReadError::Kind;
         const int32_t errorNumber =
             e.kind() == ReadKind::cannotOpen || e.kind() == ReadKind::readFailed ? e.errorNumber() : 0;
         throw DriveScanner::ScanError::cannotList(rel, volumeName, errorNumber, fileSystem);

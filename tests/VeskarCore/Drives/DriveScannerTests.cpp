@@ -217,6 +217,110 @@ TEST(DriveScanner, CardGoingAwayMidScanWritesNoFileRow) {
     }
 }
 
+// The user moves or deletes a folder while the scan is on its way to it. A
+// working or backup drive reads it as gone: the scan ends well, the files that
+// were there are no longer listed and the fingerprint of a file still in its
+// place is kept. A card keeps the folder as one it cannot read, so it never
+// reads as copied while its files may still be on it under another name.
+TEST(DriveScanner, AFolderMovedOrDeletedDuringTheWalkIsGoneFromAWorkingDriveAndUnsafeOnACard) {
+    enum class Change { moved, deleted, madeAFile };
+    const struct {
+        const char* name;
+        DriveRole role;
+        Change change;
+    } cases[] = {
+        {"working drive, folder moved", DriveRole::working, Change::moved},
+        {"working drive, folder deleted", DriveRole::working, Change::deleted},
+        {"working drive, folder deleted and a file made in its place", DriveRole::working, Change::madeAFile},
+        {"backup drive, folder moved", DriveRole::backup, Change::moved},
+        {"card, folder moved", DriveRole::card, Change::moved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestVolumes::Volume volume(Type::ext4);
+        if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+        const QString mp = volume.mountPoint();
+        const QByteArray kept = put(mp, "DCIM/100TEST/A001.MP4", 60'000, 1);
+        put(mp, "DCIM/101TEST/A002.MP4", 60'000, 2);
+
+        Scanning s;
+        DriveScanner::Options options = as(c.role);
+        options.fingerprintAll = true;
+        const QString uuid = s.scan(mp, options).drive.uuid;
+        ASSERT_EQ(s.catalog->files(uuid).size(), 2u);
+
+        WorkContext work;
+        bool changed = false;
+        work.onProgress([&](const WorkContext::Progress& p) {
+            if (changed || p.current != "DCIM/101TEST") return;
+            changed = c.change == Change::moved ? QDir().rename(mp + "/DCIM/101TEST", mp + "/Aside")
+                                                : QDir(mp + "/DCIM/101TEST").removeRecursively();
+            if (changed && c.change == Change::madeAFile) changed = !put(mp, "DCIM/101TEST", 10).isEmpty();
+        });
+        DriveScanner::Report second;
+        try {
+            second = s.scanner.scan(mp, options, work);
+        } catch (const DriveScanner::ScanError& e) {
+            ADD_FAILURE() << "the scan failed: " << e.description().toStdString();
+        }
+        ASSERT_TRUE(changed);
+        const auto rows = s.catalog->files(uuid);
+        ASSERT_NE(row(rows, "DCIM/100TEST/A001.MP4"), nullptr);
+        EXPECT_EQ(row(rows, "DCIM/100TEST/A001.MP4")->hash, Fingerprint::of(kept));
+        if (c.role == DriveRole::card) {
+            const FileRecord* folder = row(rows, "DCIM/101TEST");
+            EXPECT_EQ(folder ? folder->reason : std::nullopt, MediaRules::unreadableFolderReason);
+            EXPECT_TRUE(folder && folder->counts);
+            continue;
+        }
+        EXPECT_EQ(paths(rows), QStringList({"DCIM/100TEST/A001.MP4"}));
+        EXPECT_EQ(second.removed, 1);
+        EXPECT_EQ(second.skipped, 0);
+        EXPECT_EQ(s.catalog->folders(uuid), QStringList({"DCIM", "DCIM/100TEST"}));
+    }
+}
+
+// A card seen for the first time gets its row as soon as its files are
+// found, and is judged after: the user may give it another role, or remove
+// it from Veskar, while that runs. As for a drive Veskar knew, the role the
+// user gave wins, and a card removed is not written back.
+TEST(DriveScanner, ANewCardsRoleChangedOrTheCardRemovedDuringItsFirstScanIsKept) {
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed from Veskar" : "given the working role");
+        TestVolumes::Volume card(Type::ext4);
+        if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+        const QString mp = card.mountPoint();
+        put(mp, "DCIM/100TEST/IMG_0001.JPG", 50'000);
+        const QString uuid = ReadOnlyFile::volumeInfo(mp).uuid;
+
+        Scanning s;
+        DriveScanner::Options options = as(DriveRole::card);
+        bool told = false;
+        options.listed = [&](int) {
+            told = true;
+            ASSERT_TRUE(s.catalog->drive(uuid)) << "the new card has its row while it is judged";
+            if (removed) s.catalog->removeDrive(uuid);
+            else s.catalog->setRole(uuid, DriveRole::working);
+        };
+        std::optional<DriveScanner::Report> report;
+        try {
+            report = s.scan(mp, options);
+        } catch (const DriveScanner::Cancelled&) {
+        }
+        ASSERT_TRUE(told);
+        if (removed) {
+            EXPECT_FALSE(report) << "the scan went on as if nothing had happened";
+            EXPECT_EQ(s.catalog->drive(uuid), std::nullopt);
+            EXPECT_TRUE(s.catalog->files(uuid).empty());
+            continue;
+        }
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->drive.role, DriveRole::working);
+        EXPECT_EQ(s.catalog->drive(uuid)->role, DriveRole::working);
+        EXPECT_EQ(paths(s.catalog->files(uuid)), QStringList({"DCIM/100TEST/IMG_0001.JPG"}));
+    }
+}
+
 // Another volume mounted inside the one scanned is no part of it: a drive
 // catalogues none of its files, and a card keeps what the catalog had under
 // that folder and counts the folder as one it cannot read.

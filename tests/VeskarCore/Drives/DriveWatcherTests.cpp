@@ -387,3 +387,48 @@ TEST(DriveWatcher, NoCallbackAfterStopUnderStress) {
     EXPECT_EQ(late.load(), 0);
     EXPECT_GT(delivered.load(), 0) << "the stress loop must actually deliver batches";
 }
+
+// A walk through the tree on the watcher's thread (a look for changes once the
+// watch limit is reached, or the folders of a tree moved in being watched)
+// ends at a stop: on a drive of many folders the owner's stop would otherwise
+// wait for the whole walk, holding its thread that long.
+TEST(DriveWatcher, AStopEndsAWalkThroughTheTreeUnderWay) {
+    enum class Walk { lookThroughTree, treeMovedIn };
+    for (const Walk walk : {Walk::lookThroughTree, Walk::treeMovedIn}) {
+        SCOPED_TRACE(walk == Walk::lookThroughTree ? "a look through the tree at the watch limit" : "a tree moved in");
+        QTemporaryDir dir, elsewhere;
+        const QString root = walk == Walk::lookThroughTree ? dir.path() : elsewhere.path() + "/Tree";
+        for (int k = 0; k < 30; ++k) ASSERT_TRUE(QDir(root).mkpath(QString("Day %1/Clips").arg(k)));
+
+        std::atomic<DriveWatcher*> held{nullptr};
+        std::promise<void> inside;
+        bool holding = false;  // the watcher's thread alone
+        std::atomic<int> walkedAfterStop{0};
+        DriveWatcher::Tuning tuning;
+        if (walk == Walk::lookThroughTree) {
+            tuning.watchLimit = 1;
+            tuning.rescanSeconds = 0.0;
+        }
+        tuning.folderWalked = [&](const std::string&) {
+            DriveWatcher* w = held.load();
+            if (!w) return;
+            if (holding) {
+                if (!w->isRunning()) ++walkedAfterStop;
+                return;
+            }
+            holding = true;
+            inside.set_value();
+            while (w->isRunning()) std::this_thread::yield();  // until the stop is asked
+        };
+        Batches batches;
+        auto watcher = DriveWatcher::start(dir.path(), 0.1, false, batches.callback(), tuning);
+        ASSERT_NE(watcher, nullptr);
+        held = watcher.get();
+        if (walk == Walk::treeMovedIn) {
+            ASSERT_TRUE(QDir().rename(root, dir.path() + "/Tree"));
+        }
+        ASSERT_EQ(inside.get_future().wait_for(30s), std::future_status::ready);
+        watcher->stop();
+        EXPECT_EQ(walkedAfterStop.load(), 0) << "the walk went on after the stop";
+    }
+}
