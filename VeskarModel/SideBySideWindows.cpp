@@ -144,7 +144,7 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
                     session->chooseFolder(asked.inPopover);
                     return;
                 }
-                const QString& name = asked.working.name;
+                const QString name = DriveList::shownName(asked.working);
                 if (!a.relative) {
                     host_.setMessage(ModelMessage::notice(QStringLiteral("Pick a folder on %1.").arg(name), name));
                     return;

@@ -291,7 +291,8 @@ void CardSession::chooseFolder(bool inPopover) {
     const std::optional<DriveRecord> card = m.driveList().drive(id_);
     FolderQuestion asked{id_, *working, *mountPoint, std::move(kept), year.value_or(yearOfNow(m.now())), inPopover,
                          QStringLiteral("Where should %1's %2 files go on %3?")
-                             .arg(card ? card->name : id_, QString::number(count), working->name)};
+                             .arg(card ? DriveList::shownName(*card) : id_, QString::number(count),
+                                  DriveList::shownName(*working))};
     CardServices* services = &m;
     m.sideBySide().withLayout(working->uuid, id_, [services, asked = std::move(asked)](const FolderTemplate& layout) {
         services->sideBySide().askFolder(asked, layout);
