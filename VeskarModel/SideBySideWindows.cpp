@@ -357,7 +357,8 @@ void SideBySideWindows::openNearestFolder(const QString& path, const DriveRecord
     onThread();
     const std::optional<QString> mount = host_.mountOf(drive.uuid);
     if (!mount) {
-        host_.setMessage(ModelMessage::notice(QStringLiteral("Plug in %1 to open it.").arg(drive.name), drive.name));
+        const QString name = DriveList::shownName(drive);
+        host_.setMessage(ModelMessage::notice(QStringLiteral("Plug in %1 to open it.").arg(name), name));
         return;
     }
     // Which folders are there is looked at off this thread.

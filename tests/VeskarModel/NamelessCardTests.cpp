@@ -61,7 +61,7 @@ TEST_F(NamelessCard, TheCheckAndTheCopyNameThemByTheirFolders) {
 }
 
 // The folder question and its refusals name the card and the working drive
-// by their folders too.
+// by their folders too, and so does opening a folder of a drive not plugged in.
 TEST_F(NamelessCard, TheFolderQuestionNamesThemByTheirFolders) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
@@ -92,6 +92,13 @@ TEST_F(NamelessCard, TheFolderQuestionNamesThemByTheirFolders) {
         EXPECT_EQ(asked, QStringList{"Where should FAKE-CARD's 0 files go on FAKE-WORK?"});
         EXPECT_EQ(m().messages().sentence(), c.message);
     }
+
+    DriveRecord gone = m().drive(s.work).value();
+    gone.uuid = "GONE";
+    gone.lastMount = "/media/u/FAKE-GONE";
+    m().messages().dismiss();
+    m().sideBySide().openNearestFolder("Clients", gone);
+    EXPECT_EQ(m().messages().sentence(), "Plug in FAKE-GONE to open it.");
 }
 
 }  // namespace
