@@ -144,7 +144,7 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
                     session->chooseFolder(asked.inPopover);
                     return;
                 }
-                const QString& name = asked.working.name;
+                const QString name = DriveList::shownName(asked.working);
                 if (!a.relative) {
                     host_.setMessage(ModelMessage::notice(QStringLiteral("Pick a folder on %1.").arg(name), name));
                     return;
@@ -357,7 +357,8 @@ void SideBySideWindows::openNearestFolder(const QString& path, const DriveRecord
     onThread();
     const std::optional<QString> mount = host_.mountOf(drive.uuid);
     if (!mount) {
-        host_.setMessage(ModelMessage::notice(QStringLiteral("Plug in %1 to open it.").arg(drive.name), drive.name));
+        const QString name = DriveList::shownName(drive);
+        host_.setMessage(ModelMessage::notice(QStringLiteral("Plug in %1 to open it.").arg(name), name));
         return;
     }
     // Which folders are there is looked at off this thread.

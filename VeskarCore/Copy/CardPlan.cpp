@@ -129,8 +129,10 @@ void addCompanion(Plan& p, QSet<QString>& inFolder, const QString& path, const Q
                   const QString& cardMount, const QString& folderPath) {
     const auto companion = companions.constFind(path);
     if (companion == companions.constEnd()) return;
+    // One the card's read could not read is left out, as any such file is:
+    // its copy would only fail.
     const auto xmlRow = catalogued.constFind(*companion);
-    if (xmlRow == catalogued.constEnd()) return;
+    if (xmlRow == catalogued.constEnd() || unreadable(**xmlRow)) return;
     Item xmlItem = itemFor(**xmlRow, folder);
     xmlItem.xmlFor = path;
     const QString xmlFolded = xmlItem.name.toCaseFolded();

@@ -34,6 +34,13 @@ struct DestinationState {
     bool operator==(const DestinationState& o) const {
         return state == o.state && (state != Case::missing || missing == o.missing);
     }
+    // No copy can go there as things stand: its project is gone, it lies in
+    // no project, or its name is held by something that is no folder (a file,
+    // a link), so there is nothing to make.
+    bool takesNoCopy() const {
+        return state == Case::shootGone || state == Case::outsideClientWork ||
+               (state == Case::missing && missing.create.isEmpty());
+    }
 };
 
 // `recorded`: project path → the day it was made (ShootDays).

@@ -31,7 +31,9 @@ std::vector<CardFacts::Missing> missingOf(const Check1Result& check, const QStri
                                       [&](const CardFacts::Missing& m) { return m.suggest == *g.suggest; });
         if (seen) continue;
         const AddToShoot::DestinationState state = AddToShoot::state(*g.suggest, mount, layout, recorded);
-        if (state.state == AddToShoot::DestinationState::Case::missing) missing.push_back({*g.suggest, state.missing});
+        // A name held by a file or a link leaves nothing to make: the plan says it takes no copy.
+        if (state.state == AddToShoot::DestinationState::Case::missing && !state.takesNoCopy())
+            missing.push_back({*g.suggest, state.missing});
     }
     return missing;
 }

@@ -198,8 +198,11 @@ public:
     // It is ready for the side-by-side key: copying, just copied, or checked with a plan and its folders there.
     bool readyForSideBySide() const;
     // Drops the suggested folders of its red groups (of one day, or all) and
-    // keeps them from being offered again.
-    void setAsideSuggestions(const std::optional<QString>& day);
+    // keeps them from being offered again; over once the check without them is shown.
+    Task setAsideSuggestions(const std::optional<QString>& day);
+    // "A folder already on the drive": sets the suggestions aside (of one day,
+    // or all), then, once they are, asks where those groups go.
+    void chooseFolderInstead(const std::optional<QString>& day, bool inPopover);
     // Checks the card again, as a job of the drives' chain: its settling stops
     // and what settling read of it goes at once. A check that fails leaves the
     // card as it was last checked; its error is logged once with its kind.

@@ -156,11 +156,11 @@ bool CardSession::keepChosenFolders(std::vector<ChosenFolder> chosen) {
     return true;
 }
 
-void CardSession::setAsideSuggestions(const std::optional<QString>& day) {
+CardSession::Task CardSession::setAsideSuggestions(const std::optional<QString>& day) {
     CardServices* m = &services_;
     const QString card = id_;
     const CatalogThreadGuard::Forbid noCatalog;
-    if (!check1_) return;
+    if (!check1_) return Tasks::done();
     if (day)
         formDay_ = *day;
     else
@@ -222,6 +222,25 @@ void CardSession::setAsideSuggestions(const std::optional<QString>& day) {
                 })
             .start();
     m->trackJob([landed] { return landed; });
+    return landed;
+}
+
+void CardSession::chooseFolderInstead(const std::optional<QString>& day, bool inPopover) {
+    CardServices* m = &services_;
+    const QString card = id_;
+    // Asked before the groups are set aside, the question would find none of
+    // them without a folder, and the folder picked would be kept for none.
+    const Task aside = setAsideSuggestions(day);
+    struct AskingInstead {};
+    m->trackJob([m, card, aside, inPopover]() -> Task {
+        return Flow<AskingInstead>(m->landing(), m->checkPool(),
+                                   QStringLiteral("asking where the files of ") + card + QStringLiteral(" go instead"))
+            .await([aside](AskingInstead&) { return aside; })
+            .now([m, card, inPopover](AskingInstead&) {
+                if (CardSession* session = m->cardSessions().session(card)) session->chooseFolder(inPopover);
+            })
+            .start();
+    });
 }
 
 std::optional<DriveRecord> CardSession::roomElsewhere() const {
@@ -272,7 +291,8 @@ void CardSession::chooseFolder(bool inPopover) {
     const std::optional<DriveRecord> card = m.driveList().drive(id_);
     FolderQuestion asked{id_, *working, *mountPoint, std::move(kept), year.value_or(yearOfNow(m.now())), inPopover,
                          QStringLiteral("Where should %1's %2 files go on %3?")
-                             .arg(card ? card->name : id_, QString::number(count), working->name)};
+                             .arg(card ? DriveList::shownName(*card) : id_, QString::number(count),
+                                  DriveList::shownName(*working))};
     CardServices* services = &m;
     m.sideBySide().withLayout(working->uuid, id_, [services, asked = std::move(asked)](const FolderTemplate& layout) {
         services->sideBySide().askFolder(asked, layout);

@@ -24,9 +24,7 @@ SuggestedPlan SuggestedPlans::make(const Check1Result& result, const QString& ca
             unusable.insert(folder);
             continue;
         }
-        using Case = AddToShoot::DestinationState::Case;
-        const Case state = AddToShoot::state(folder, workingMount, layout, recorded).state;
-        if (state == Case::shootGone || state == Case::outsideClientWork) unusable.insert(folder);
+        if (AddToShoot::state(folder, workingMount, layout, recorded).takesNoCopy()) unusable.insert(folder);
     }
     return {VerifiedCopy::plan(result, cardMount, workingMount, catalog, std::nullopt, copiesXML), unusable};
 }

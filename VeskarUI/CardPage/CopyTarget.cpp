@@ -254,8 +254,12 @@ void chooseOtherFolder(AppModel& model, const DriveRecord& card, const MenuEntry
         return;
     case MenuEntry::Kind::existingFolder:
         if (close) close();
-        if (CardSession* session = model.card(card.uuid); setsAside && session) session->setAsideSuggestions(entry.day);
-        if (CardSession* session = model.card(card.uuid)) session->chooseFolder(inPopover);
+        if (CardSession* session = model.card(card.uuid)) {
+            if (setsAside)
+                session->chooseFolderInstead(entry.day, inPopover);
+            else
+                session->chooseFolder(inPopover);
+        }
         return;
     }
 }

@@ -44,6 +44,14 @@ void cardPageStates(const QString& suffix, const std::function<void(QWidget&, co
         view.resize(1000, 700);
         dropCardValue(m, "C1", &CardSession::dropCopyPlan);
         cardSays(m, "C1", CardPart::copyPlan);
+        // The suggested camera folder cannot take the copy (a file holds its name):
+        // the header says why, its sentence wrapping at the default width.
+        for (Check1Result::Group& g : suggested.groups) g.suggest = project + "/Sony FX3 A-Cam Interviews and B-Roll";
+        m.openCard("C1").setUncopyable({project + "/Sony FX3 A-Cam Interviews and B-Roll"});
+        cardSays(m, "C1", CardPart::uncopyable);
+        show(suggested, "folder-takes-no-copy");
+        dropCardValue(m, "C1", &CardSession::dropUncopyable);
+        cardSays(m, "C1", CardPart::uncopyable);
     }
     Check1Result offClock = fresh;
     for (Check1Result::File& f : offClock.files) f.capture = Date::fromQDateTime(QDateTime(QDate(2019, 1, 1), QTime(0, 0)));

@@ -1,6 +1,7 @@
 #include "CardFaults.h"
 
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Messages.h"
 
 #include <algorithm>
 
@@ -57,6 +58,47 @@ TEST_F(NamelessCard, TheCheckAndTheCopyNameThemByTheirFolders) {
     const Summary::Notification safe = Summary::cardNotification(CardVerdict::safe, copied);
     EXPECT_EQ(safe.title, "FAKE-CARD");
     EXPECT_EQ(safe.body, "FAKE-CARD is all on FAKE-WORK \u00B7 Safe to format");
+}
+
+// The folder question and its refusals name the card and the working drive
+// by their folders too, and so does opening a folder of a drive not plugged in.
+TEST_F(NamelessCard, TheFolderQuestionNamesThemByTheirFolders) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = readyNameless(card, work);
+    QStringList asked;
+    std::optional<QString> answer;
+    m().hooks().folderPicking.chooseFolder = [&](const QString&, const QString&, const QString& message) {
+        asked << message;
+        return answer;
+    };
+    const FolderTemplate layout = FolderTemplate::forDrive(s.work, m().catalog());
+    const struct {
+        std::optional<QString> answer;
+        QString message;
+    } cases[] = {
+        {work.mountPoint(), "Pick a folder on FAKE-WORK."},
+        {work.mountPoint() + "/Clients", Summary::notAProject("Clients", "FAKE-WORK", layout)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        asked.clear();
+        answer = c.answer;
+        m().messages().dismiss();
+        m().card(s.card)->chooseFolder(false);
+        ASSERT_TRUE(finished(m().idle()));
+        EXPECT_EQ(asked, QStringList{"Where should FAKE-CARD's 0 files go on FAKE-WORK?"});
+        EXPECT_EQ(m().messages().sentence(), c.message);
+    }
+
+    DriveRecord gone = m().drive(s.work).value();
+    gone.uuid = "GONE";
+    gone.lastMount = "/media/u/FAKE-GONE";
+    m().messages().dismiss();
+    m().sideBySide().openNearestFolder("Clients", gone);
+    EXPECT_EQ(m().messages().sentence(), "Plug in FAKE-GONE to open it.");
 }
 
 }  // namespace

@@ -51,6 +51,40 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt)) << "target not mounted";
 }
 
+// A suggested folder whose name is held in its project by something that is
+// no folder (a file, or a link left where the folder was) can neither be
+// made nor copied into: no offer to make folders that would make nothing,
+// and the folder is one that cannot take the copy, so its files count as
+// having no folder and the card says why.
+TEST_F(WhereFilesGo, ASuggestedFolderHeldByAFileOrALinkIsNoFolderToMake) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    const QString asFile = whereLaunch + "/Video/FX3";
+    const QString asLink = whereLaunch + "/Video/B-Cam";
+    QFile file(root() + "/" + asFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("not a folder") == 12);
+    file.close();
+    ASSERT_TRUE(QFile::link(space.path() + "/moved-away", root() + "/" + asLink));
+    const std::vector<Check1Result::Group> groups = {
+        whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, asFile),
+        whereGroup("B", "2024-05-02", {"B.MP4"}, Status::red, asLink),
+    };
+    setCheck(m, "C1", checkOf(groups));
+    const QString card = space.path() + "/card";
+    ASSERT_TRUE(QDir().mkpath(card));
+    StandInDrives::mounts(m)["C1"] = card;
+    m.openCard("C1").refreshCopyPlan();
+    ASSERT_TRUE(finished(m.idle()));
+
+    for (const Check1Result::Group& g : groups) {
+        SCOPED_TRACE(g.suggest->toStdString());
+        EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, g)) << "nothing it could make";
+        const auto* unusable = cardValue(m.card("C1"), &CardSession::uncopyable);
+        EXPECT_TRUE(unusable && unusable->contains(*g.suggest)) << "a folder that cannot take the copy";
+    }
+    EXPECT_EQ(askCard(m.card("C1"), &CardSession::homelessGroups).size(), 2u) << "its files have no folder yet";
+}
+
 // Confirming makes the folders through the engine, closes the offer and the
 // popover form, reads the drive and plans the card again; refusals say why.
 TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {

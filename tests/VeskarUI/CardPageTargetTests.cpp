@@ -405,21 +405,27 @@ TEST_F(CardPageTest, HeaderButtonsNamingALongDriveGiveWay) {
     EXPECT_EQ(LayoutCheck::problems(*headerView), QStringList());
 }
 
-TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
+// C1 beside W1, checked with two days of red files, each day's group suggested
+// into one project on W1 (made there); the project.
+class TwoDaysToOneProject : public CardPageTest {
+protected:
+    QString showTwoDays() {
+        plug("W1");
+        plug("C1");
+        const QString project = FolderTemplate::forDrive("W1", model().catalog()).base(2024) + "/Acme/2024-05-03 Launch";
+        QDir().mkpath(mountOf("W1") + "/" + project);
+        check(result({file("A/1.MOV", Status::red), file("B/1.MOV", Status::red, "2024-05-04"),
+                      file("B/2.MOV", Status::red, "2024-05-04")},
+                     {group({file("A/1.MOV", Status::red)}, project),
+                      group({file("B/1.MOV", Status::red, "2024-05-04"), file("B/2.MOV", Status::red, "2024-05-04")},
+                            project)}));
+        return project;
+    }
+};
+
+TEST_F(TwoDaysToOneProject, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
     AppModel& m = startWith();
-    plug("W1");
-    plug("C1");
-    const FolderTemplate layout = FolderTemplate::forDrive("W1", m.catalog());
-    const QString project = layout.base(2024) + "/Acme/2024-05-03 Launch";
-    QDir().mkpath(mountOf("W1") + "/" + project);
-    // Two days of red files with a suggestion each.
-    const Check1Result twoDays =
-        result({file("A/1.MOV", Status::red), file("B/1.MOV", Status::red, "2024-05-04"),
-                file("B/2.MOV", Status::red, "2024-05-04")},
-               {group({file("A/1.MOV", Status::red)}, project),
-                group({file("B/1.MOV", Status::red, "2024-05-04"), file("B/2.MOV", Status::red, "2024-05-04")},
-                      project)});
-    check(twoDays);
+    showTwoDays();
     using E = CardTargets::MenuEntry;
     const std::vector<E> plain{{E::Kind::newProject, "New project…", std::nullopt},
                                {E::Kind::existingFolder, "A folder already on the drive…", std::nullopt}};
@@ -462,6 +468,37 @@ TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
     ASSERT_TRUE(m.popover().form());
     EXPECT_EQ(m.popover().form()->kind, AppModel::PopoverForm::Kind::newShoot);
     EXPECT_EQ(m.popover().focus(), std::optional<QString>("C1"));
+}
+
+// "A folder already on the drive…" of a day whose files all have a suggested
+// folder sets that day's suggestions aside and asks about that day's files:
+// the folder picked is where they go, and the other day keeps its own.
+TEST_F(TwoDaysToOneProject, AnotherFolderOfADayAsksAboutThatDaysFilesAndKeepsTheFolderPicked) {
+    AppModel& m = startWith();
+    const QString project = showTwoDays();
+    const QString picked = FolderTemplate::forDrive("W1", m.catalog()).base(2024) + "/Acme/2024-05-04 Party";
+    ASSERT_TRUE(QDir().mkpath(mountOf("W1") + "/" + picked));
+    QStringList asked;
+    m.hooks().folderPicking.chooseFolder = [&](const QString&, const QString&, const QString& message) {
+        asked << message;
+        return std::optional<QString>(mountOf("W1") + "/" + picked);
+    };
+
+    OtherFolderMenu menu(m, card(), false, true, [] {});
+    menu.menu()->aboutToShow();
+    const QList<QAction*> actions = menu.menu()->actions();
+    ASSERT_EQ(actions.size(), 6);
+    ASSERT_EQ(actions[5]->text(), "A folder already on the drive…");
+    actions[5]->trigger();
+    ASSERT_TRUE(runUntil([&] { return !asked.isEmpty(); })) << "the panel opens";
+    ASSERT_TRUE(finished(m.idle()));
+
+    EXPECT_EQ(asked, QStringList{"Where should FAKE Card's 2 files go on FAKE Work?"});
+    const std::vector<Check1Result::Group>& groups = m.card("C1")->check1()->groups;
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1].suggest, picked) << "the day's files go where the user picked";
+    EXPECT_EQ(groups[1].suggestWhy, "the folder you chose");
+    EXPECT_EQ(groups[0].suggest, project) << "the other day keeps its folder";
 }
 
 }  // namespace

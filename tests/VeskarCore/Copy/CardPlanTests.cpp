@@ -112,6 +112,28 @@ TEST_F(CardPlan, CameraXMLCompanions) {
     EXPECT_EQ(make(true).items.size(), 4u);
 }
 
+// A clip's XML companion that the card's read could not read is left out, as
+// every file the read could not read is: the clips are planned and copied
+// whole, where the companion left every copy of the card unfinished.
+TEST_F(CardPlan, ACompanionTheCardsReadCouldNotReadIsLeftOut) {
+    const QString clip = "PRIVATE/M4ROOT/CLIP/";
+    judged(clip + "C0001.MP4", Status::red, "clip one");
+    cardFile(clip + "C0001M01.XML", "<xml C0001/>", std::nullopt, MediaRules::unreadableReason);
+    judged(clip + "C0002.MP4", Status::red, "clip two");
+    cardFile(clip + "C0002M01.XML", "<xml C0002/>");
+    ASSERT_TRUE(QFile::remove(card + "/" + clip + "C0001M01.XML")) << "no more readable than the read found it";
+    group({clip + "C0001.MP4", clip + "C0002.MP4"}, folder);
+
+    const VerifiedCopy::Plan p = make(true);
+    EXPECT_EQ(sources(p.items), (QStringList{clip + "C0001.MP4", clip + "C0002.MP4", clip + "C0002M01.XML"}));
+    EXPECT_TRUE(p.clashes.empty());
+    ASSERT_TRUE(p.canCopy()) << p.problemTexts().join('|');
+    const VerifiedCopy::Report r = runWith(p, true, false, VerifiedCopy::rules(drive.catalog),
+                                           [](const VerifiedCopy::Progress&) { return true; });
+    EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
+    EXPECT_TRUE(r.complete());
+}
+
 TEST_F(CardPlan, XMLSetting) {
     EXPECT_TRUE(VerifiedCopy::copiesXML(drive.catalog));
     for (const auto& [stored, on] : std::vector<std::pair<QString, bool>>{{"off", false}, {"on", true}, {"Off", true}, {"", true}}) {
