@@ -148,6 +148,12 @@ TEST_F(WizardPages, TheClientWordChipsAndTheOtherField) {
     EXPECT_EQ(on(), QStringList{"Other"});
     ASSERT_TRUE(other->isVisible());
     EXPECT_EQ(s(other->text()), "Artist");
+    // The field beside the chips keeps the box within the page's column.
+    QCoreApplication::processEvents();
+    auto* column = page->findChild<QWidget*>("groupingColumn");
+    QWidget* viewport = column->parentWidget();
+    EXPECT_LE(column->minimumSizeHint().width(), viewport->width()) << "the page is widened past its column";
+    EXPECT_LE(other->mapTo(viewport, QPoint(other->width(), 0)).x(), viewport->width()) << "the field is cut off";
     other->setFocus();
     other->selectAll();
     w.key(Qt::Key_Backspace);
