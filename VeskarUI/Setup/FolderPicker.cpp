@@ -133,8 +133,11 @@ void FolderPicker::presentPath(const AppModel::FolderSetup& f) {
         button->setObjectName(QStringLiteral("crumb"));
         // Deep in folders with long names the bar is shared: a name that does
         // not fit is cut with "…" (and read whole from its tip), never pushing
-        // the bar past the page.
-        button->setMinimumWidth(std::min(button->sizeHint().width(), button->fontMetrics().averageCharWidth() * 4 + 4));
+        // the bar past the page. The drive and the folder shown keep the
+        // most of their names, the folders between them the least.
+        const bool ends = path.isEmpty() || path.size() == f.browse.size();
+        const int least = button->fontMetrics().averageCharWidth() * (ends ? 10 : 4) + 4;
+        button->setMinimumWidth(std::min(button->sizeHint().width(), least));
         connect(button, &QAbstractButton::clicked, this, [this, path] { model_.setup().setupBrowse(path); });
         pathRow_->insertWidget(at++, button);
         crumbs_.push_back(button);
