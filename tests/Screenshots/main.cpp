@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
     // A second argument names a subset, drawn light and dark alone: "wendle-intro"
     // the planning area's introduction, "phone" the shot list's phone panel, "intro"
     // the offload area's introduction and its folder pages, "settings" the settings
-    // window, "offload" the card offload views (the card and drive pages, the file
+    // window, "setup" the folder set-up wizard's steps and pages, "offload" the card offload views (the card and drive pages, the file
     // table, the backup views, the tray), "canvas" the board canvas, "writing" the
     // write-up and brief sheets, "budget" the budget's views, panel, receipt viewer
     // and printed pages (the pages in light only).
@@ -239,6 +239,12 @@ int main(int argc, char** argv) {
         {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
         {"intro", [](const QString& suffix) { introStates(suffix, save); }},
         {"settings", [](const QString& suffix) { settingsStates(suffix, save); }},
+        {"setup",
+         [](const QString& suffix) {
+             setupStates(suffix, save);
+             insideStates(suffix, save);
+             setupPageStates(suffix, save);
+         }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},
         {"canvas", [](const QString& suffix) { canvasStates(suffix, folder, save); }},
         {"writing",
