@@ -136,7 +136,7 @@ void FolderPicker::presentPath(const AppModel::FolderSetup& f) {
         // the bar past the page. The drive and the folder shown keep the
         // most of their names, the folders between them the least.
         const bool ends = path.isEmpty() || path.size() == f.browse.size();
-        const int least = button->fontMetrics().averageCharWidth() * (ends ? 10 : 4) + 4;
+        const int least = button->fontMetrics().averageCharWidth() * (ends ? 16 : 4) + 4;
         button->setMinimumWidth(std::min(button->sizeHint().width(), least));
         connect(button, &QAbstractButton::clicked, this, [this, path] { model_.setup().setupBrowse(path); });
         pathRow_->insertWidget(at++, button);

@@ -450,6 +450,7 @@ TEST_F(PlacePageTest, PickerKeepsALongPathWithinThePage) {
         const QRect at(crumb->mapTo(viewport, QPoint(0, 0)), crumb->size());
         EXPECT_TRUE(seen.contains(at)) << "runs out of the page: " << s(crumb->text());
     }
+    EXPECT_GE(crumbs.front()->width(), crumbs.front()->sizeHint().width()) << "the drive's short name is whole";
     EXPECT_TRUE(shownWithin(p->findChild<QLabel*>("footerPath"), viewport));
     // Every crumb still goes where it says.
     click(crumbs[2], Qt::LeftButton);
