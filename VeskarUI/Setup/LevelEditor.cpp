@@ -38,6 +38,8 @@ QWidget* plainRow(QWidget* parent, bool changes, QWidget* content, Hint* hint) {
     content->setParent(row);
     line->addWidget(content);
     hint->setParent(row);
+    // A long name gives way, its short hint stays whole.
+    hint->setMinimumWidth(hint->sizeHint().width());
     line->addWidget(hint);
     line->addStretch(1);
     return row;

@@ -11,6 +11,8 @@
 #include "VeskarUI/Kit/BuilderRow.h"
 #include "VeskarUI/Kit/ChoiceCard.h"
 #include "VeskarUI/Kit/IconButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Hint.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/NameField.h"
 #include "VeskarUI/Kit/SetupButton.h"
@@ -303,6 +305,9 @@ TEST_F(WizardPages, TheLevelEditorAndNotesKeepALongPlaceWithinThePage) {
     EXPECT_LE(column->width(), viewport->width());
     EXPECT_TRUE(shownWithin(place, column));
     EXPECT_EQ(place->text(), longName) << "the whole name stays the label's, for the reader and its tip";
+    EXPECT_EQ(place->toolTip(), Look::plainTip(longName)) << "the cut name is given whole, drawn yet or not";
+    for (Hint* hint : editor->findChildren<Hint*>())
+        EXPECT_GE(hint->width(), hint->sizeHint().width()) << "a hint gives way to the name: " << s(hint->text());
     auto* note = page->findChild<SetupNote*>("yearNote");
     ASSERT_TRUE(note && note->text().contains(longName));
     EXPECT_TRUE(shownWithin(note->findChild<QLabel*>("setupNoteText"), column));
