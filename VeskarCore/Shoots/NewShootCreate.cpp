@@ -24,9 +24,12 @@ void checkConfirmedAndWorking(bool userConfirmed, const QString& driveUUID, cons
                               Catalog& catalog) {
     if (!userConfirmed)
         throw ShootError(ShootError::Kind::notConfirmed, notConfirmedText());
-    if (!ShootDrive::isWorking(driveUUID, mountPoint, catalog))
+    if (!ShootDrive::isWorking(driveUUID, mountPoint, catalog)) {
+        // The working drive itself, mounted read-only, is told as that, not as another drive.
         throw ShootError(ShootError::Kind::wrongDrive,
-                         onlyOnWorkingDriveText(), mountPoint);
+                         ShootDrive::readOnlyRefusal(driveUUID, mountPoint, catalog).value_or(onlyOnWorkingDriveText()),
+                         mountPoint);
+    }
 }
 
 // Whether the plan may make the folder at `path`, by the drive's layout.

@@ -2,6 +2,7 @@
 
 #include "Common/Log.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
+#include "VeskarCore/Shoots/ShootListing.h"
 #include "VeskarCore/Shoots/ShootsLog.h"
 
 namespace ShootDrive {
@@ -15,6 +16,17 @@ bool isWorking(const QString& driveUUID, const std::optional<QString>& mountPoin
         Log::passedOver(shootsLog(), QStringLiteral("asking whether ") + *mountPoint + QStringLiteral(" is the working drive"));
         return false;
     }
+}
+
+std::optional<QString> readOnlyRefusal(const QString& driveUUID, const QString& mountPoint, Catalog& catalog) {
+    try {
+        const WorkingDrive::Refusal refusal =
+            WorkingDrive::refusal(driveUUID, ShootListing::lastComponent(mountPoint), mountPoint, catalog);
+        if (refusal.kind == WorkingDrive::RefusalKind::readOnly) return refusal.sentence;
+    } catch (const std::exception&) {
+        Log::passedOver(shootsLog(), QStringLiteral("asking why ") + mountPoint + QStringLiteral(" can't be written to"));
+    }
+    return std::nullopt;
 }
 
 }  // namespace ShootDrive

@@ -8,4 +8,7 @@ class Catalog;
 // rules let Veskar write to it. False on any catalog or volume failure; never throws.
 namespace ShootDrive {
 bool isWorking(const QString& driveUUID, const std::optional<QString>& mountPoint, Catalog& catalog);
+// Why nothing may be made on the working drive mounted there, when that is
+// because it is mounted read-only; nothing for any other refusal or failure.
+std::optional<QString> readOnlyRefusal(const QString& driveUUID, const QString& mountPoint, Catalog& catalog);
 }

@@ -18,6 +18,12 @@ ChoiceCard::ChoiceCard(const QString& title, const std::optional<QString>& detai
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // A button's width is at least its size hint: a card would then be as wide
+    // as its extra content at full length (a long path, a long name), wider
+    // than the page. It takes the page's width, down to what its content needs.
+    QSizePolicy policy = sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    setSizePolicy(policy);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
     QLabel* name = inkLabel(title, Look::font(14, QFont::DemiBold), 1.0, this);

@@ -90,7 +90,7 @@ void LineLimitedLabel::paintEvent(QPaintEvent*) {
     const QRect area = contentsRect();
     const int spacing = QFontMetrics(font()).lineSpacing();
     const QStringList shown = shownLines(area.width());
-    followTip(!shown.isEmpty() && shown.last().endsWith(QChar(0x2026)) && !text().endsWith(QChar(0x2026)));
+    followTip(isCut(shown));
     // The lines stand where the label's alignment puts them (at the top left unless told otherwise).
     const int room = area.height() - int(shown.size()) * spacing;
     int y = area.top() + (alignment() & Qt::AlignVCenter ? room / 2 : alignment() & Qt::AlignBottom ? room : 0);
@@ -99,6 +99,15 @@ void LineLimitedLabel::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(area.left(), y, area.width(), spacing), across | Qt::AlignVCenter | Qt::TextSingleLine, line);
         y += spacing;
     }
+}
+
+bool LineLimitedLabel::isCut(const QStringList& shown) const {
+    return !shown.isEmpty() && shown.last().endsWith(QChar(0x2026)) && !text().endsWith(QChar(0x2026));
+}
+
+void LineLimitedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    followTip(isCut(shownLines(contentsRect().width())));
 }
 
 void LineLimitedLabel::followTip(bool cut) {

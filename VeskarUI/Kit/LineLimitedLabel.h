@@ -26,8 +26,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The tip follows a new width at once, also while the label is out of sight.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Whether the lines shown end in a "…" of the label's own.
+    bool isCut(const QStringList& shown) const;
     // The tip follows the drawn lines: the whole text while it is cut.
     void followTip(bool cut);
 

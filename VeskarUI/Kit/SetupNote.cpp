@@ -1,6 +1,7 @@
 #include "VeskarUI/Kit/SetupNote.h"
 
-#include "VeskarUI/Kit/InkLabel.h"
+#include "VeskarUI/Kit/InkFollower.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SymbolLabel.h"
 
@@ -24,7 +25,16 @@ SetupNote::SetupNote(Tone tone, const QString& text, QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("setupNote"));
     auto* icon = new SymbolLabel(symbol(tone), [tone](const QPalette& palette) { return ink(tone, palette); }, 12, this);
     icon->setContentsMargins(0, 1, 0, 0);
-    text_ = inkLabel(text, Look::font(12.5), [tone](const QPalette& palette) { return ink(tone, palette); }, this);
+    // Wrapped at words, and anywhere within a name too long for one line (a
+    // folder's name may be), so the note never widens the page.
+    constexpr int anyLines = 1000;
+    auto* label = new LineLimitedLabel(anyLines, this);
+    label->setFont(Look::font(12.5));
+    label->setText(text);
+    label->setAccessibleName(text);
+    label->setForegroundRole(QPalette::WindowText);
+    InkFollower::follow(label, [tone](const QPalette& palette) { return ink(tone, palette); });
+    text_ = label;
     text_->setObjectName(QStringLiteral("setupNoteText"));
     extra_ = new QVBoxLayout;
     extra_->setContentsMargins(0, 0, 0, 0);

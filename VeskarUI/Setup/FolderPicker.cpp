@@ -83,13 +83,13 @@ FolderPicker::FolderPicker(AppModel& model, QWidget* parent) : QWidget(parent), 
     where->setSpacing(0);
     footerLead_ = plainLabel(QString(), Look::font(12), Look::secondary, footerBar_);
     footerLead_->setObjectName(QStringLiteral("footerLead"));
-    footerBold_ = plainLabel(QString(), Look::font(12, QFont::DemiBold), 1.0, footerBar_);
+    footerBold_ = limitedLabel(1, Look::font(12, QFont::DemiBold), 1.0, footerBar_);
     footerBold_->setObjectName(QStringLiteral("footerPath"));
     year_ = new QCheckBox(footerBar_);
     year_->setObjectName(QStringLiteral("yearToggle"));
     year_->setFont(Look::font(12));
     connect(year_, &QCheckBox::clicked, this, [this](bool on) { model_.setup().setupYearFolders(on); });
-    // A long path is cut at the right rather than widening the page.
+    // A long path is cut at the right, ending in "…", rather than widening the page.
     footerBold_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     where->addWidget(footerLead_);
     where->addWidget(footerBold_, 1);
@@ -131,6 +131,13 @@ void FolderPicker::presentPath(const AppModel::FolderSetup& f) {
     const auto link = [&](const QString& title, const QStringList& path) {
         auto* button = new LinkButton(title, 12, pathBar_);
         button->setObjectName(QStringLiteral("crumb"));
+        // Deep in folders with long names the bar is shared: a name that does
+        // not fit is cut with "…" (and read whole from its tip), never pushing
+        // the bar past the page. The drive and the folder shown keep the
+        // most of their names, the folders between them the least.
+        const bool ends = path.isEmpty() || path.size() == f.browse.size();
+        const int least = button->fontMetrics().averageCharWidth() * (ends ? 16 : 4) + 4;
+        button->setMinimumWidth(std::min(button->sizeHint().width(), least));
         connect(button, &QAbstractButton::clicked, this, [this, path] { model_.setup().setupBrowse(path); });
         pathRow_->insertWidget(at++, button);
         crumbs_.push_back(button);

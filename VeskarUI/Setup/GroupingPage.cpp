@@ -5,6 +5,7 @@
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Question.h"
+#include "VeskarUI/Kit/SetupFlowRow.h"
 #include "VeskarUI/Kit/SetupNote.h"
 #include "VeskarUI/Kit/SmallButton.h"
 #include "VeskarUI/Setup/ExamplePath.h"
@@ -77,11 +78,15 @@ void GroupingPage::build() {
 QWidget* GroupingPage::wordBox(QWidget* parent) {
     auto* box = new RoundBox(12, &RoundBox::controlFill, &RoundBox::faintEdge, parent);
     box->setObjectName(QStringLiteral("clientWordBox"));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    // The question, the chips and, for another word, its field: side by side
+    // while they fit, the rest on a line below where they would not.
+    auto* row = new SetupFlowRow(6);
     QLabel* ask = inkLabel(QStringLiteral("What do you call them?"), Look::font(13, QFont::Medium), 1.0, box);
     ask->setWordWrap(false);
     ask->setContentsMargins(0, 0, 6, 0);
+    // As high as a chip, its text on the chips' middle.
+    ask->setMinimumHeight(WordChip::height);
+    ask->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(ask);
     QStringList words = WizardTexts::clientWords();
     words << QStringLiteral("Other");
@@ -103,13 +108,12 @@ QWidget* GroupingPage::wordBox(QWidget* parent) {
     other_->setObjectName(QStringLiteral("otherWord"));
     other_->setPlaceholderText(QStringLiteral("Word"));
     other_->setAccessibleName(QStringLiteral("Word"));
-    other_->setFixedWidth(110);
+    other_->setFixedSize(110, WordChip::height);
     connect(other_, &QLineEdit::textEdited, this, [this](const QString& typed) {
         otherWord_ = typed;
         setClientWord(WizardTexts::storedClientWord(typed));
     });
     row->addWidget(other_);
-    row->addStretch(1);
     wordLine_ = inkLabel(QString(), Look::font(12), Look::secondary, box);
     wordLine_->setObjectName(QStringLiteral("clientWordLine"));
     auto* column = new QVBoxLayout(box);

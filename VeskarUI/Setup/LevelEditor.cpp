@@ -38,6 +38,8 @@ QWidget* plainRow(QWidget* parent, bool changes, QWidget* content, Hint* hint) {
     content->setParent(row);
     line->addWidget(content);
     hint->setParent(row);
+    // A long name gives way, its short hint stays whole.
+    hint->setMinimumWidth(hint->sizeHint().width());
     line->addWidget(hint);
     line->addStretch(1);
     return row;
@@ -70,7 +72,9 @@ LevelEditor::LevelEditor(AppModel& model, QWidget* parent) : QWidget(parent), mo
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(4);
-    place_ = plainLabel(QString(), Look::font(13, QFont::DemiBold), 1.0, this);
+    // A long place name is cut with "…" (and given whole as the tip) rather
+    // than widening the editor, and the page, past its column.
+    place_ = limitedLabel(1, Look::font(13, QFont::DemiBold), 1.0, this);
     place_->setObjectName(QStringLiteral("editorPlace"));
     column_->addWidget(plainRow(this, false, place_, new Hint(QStringLiteral("the folder you picked"), false, this)));
     none_ = plainLabel(WizardTexts::noLevelsText(), Look::font(12), Look::secondary, this);

@@ -24,7 +24,7 @@ void WordChip::setOn(bool on) {
 
 QSize WordChip::sizeHint() const {
     const QFontMetrics m(Look::font(12.5, QFont::DemiBold));
-    return {m.horizontalAdvance(text()) + 24, 26};
+    return {m.horizontalAdvance(text()) + 24, height};
 }
 
 void WordChip::paintEvent(QPaintEvent*) {

@@ -7,6 +7,9 @@
 class WordChip : public QAbstractButton {
     Q_OBJECT
 public:
+    // How high every chip is.
+    static constexpr int height = 26;
+
     WordChip(const QString& text, QWidget* parent = nullptr);
     void setOn(bool on);
     QSize sizeHint() const override;

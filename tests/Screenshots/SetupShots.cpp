@@ -62,6 +62,15 @@ void placePageStates(SetupPages& p, const QString& top) {
         f.folders = std::vector<SetupFolders::Entry>{};
     });
     StandInDrives::mounts(p.m)["W1"] = top;
+    const QStringList deep{"Nordlicht Festival Productions and Friends of the Festival",
+                           "Summer tour across the Alps and the Dolomites, every stage", "Backstage and crew portraits"};
+    QDir().mkpath(top + "/" + deep.join(u'/'));
+    p.m.setup().setupPick(deep);
+    p.m.setup().setupBrowse(deep);
+    runUntil([&] { return p.m.setup().folderSetup()->folders.has_value(); });
+    p.picture("setup-picker-long-path");
+    QDir(top + "/" + deep.first()).removeRecursively();
+    p.m.setup().setupPick({"Clients"});
     p.m.setup().setupBrowse({});
     runUntil([&] { return p.m.setup().folderSetup()->folders.has_value(); });
 }
@@ -91,6 +100,10 @@ void groupingPageStates(SetupPages& p) {
     p.m.setup().setupChange(artist);
     p.m.setup().setupGrouping({Level::client()}, false);
     p.picture("setup-grouping-other-word");
+    p.m.setup().setupPlace(Place::newFolder(QStringLiteral("Weddings").repeated(25)));
+    p.m.setup().setupGrouping({Level::year(), Level::fixed("Edits")}, true);
+    p.picture("setup-grouping-custom-long");
+    p.m.setup().setupPlace(Place::top());
 }
 
 // The name page matched, with the date out and with neither piece.

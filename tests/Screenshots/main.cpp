@@ -227,21 +227,20 @@ int main(int argc, char** argv) {
     // Every orb as a still picture: a grab right after showing comes before
     // the first frame of an animated one.
     OrbWidget::stillFrames = true;
-    // A second argument names a subset, drawn light and dark alone: "wendle-intro"
-    // the planning area's introduction, "phone" the shot list's phone panel, "intro"
-    // the offload area's introduction and its folder pages, "handoff" the views of
-    // moving a project to the other computer, "settings" the settings
-    // window, "offload" the card offload views (the card and drive pages, the file
-    // table, the backup views, the tray), "canvas" the board canvas, "writing" the
-    // write-up and brief sheets, "budget" the budget's views, panel, receipt viewer
-    // and printed pages (the pages in light only), "popover" the tray's icon and popover,
-    // "documents" document cards and the document viewer.
+    // A second argument names one of the subsets below, drawn light and dark alone
+    // (scripts/screenshots says what each holds).
     const std::map<QByteArray, std::function<void(const QString&)>> subsets{
         {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
         {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
         {"handoff", [](const QString& suffix) { handoffStates(suffix, save); }},
         {"intro", [](const QString& suffix) { introStates(suffix, save); }},
         {"settings", [](const QString& suffix) { settingsStates(suffix, save); }},
+        {"setup",
+         [](const QString& suffix) {
+             setupStates(suffix, save);
+             insideStates(suffix, save);
+             setupPageStates(suffix, save);
+         }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},
         {"popover",
          [](const QString& suffix) {

@@ -2,6 +2,7 @@
 // model and catalog, clicked and typed at for real (offscreen); the whole way
 // from the place page to the saved layout on a real ext4 working drive.
 #include "SetupWindowHarness.h"
+#include "ShownWithin.h"
 #include "WheelOver.h"
 #include "VeskarUI/StdText.h"
 #include "VeskarModel/SetupTree.h"
@@ -10,6 +11,8 @@
 #include "VeskarUI/Kit/BuilderRow.h"
 #include "VeskarUI/Kit/ChoiceCard.h"
 #include "VeskarUI/Kit/IconButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Hint.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/NameField.h"
 #include "VeskarUI/Kit/SetupButton.h"
@@ -147,6 +150,12 @@ TEST_F(WizardPages, TheClientWordChipsAndTheOtherField) {
     EXPECT_EQ(on(), QStringList{"Other"});
     ASSERT_TRUE(other->isVisible());
     EXPECT_EQ(s(other->text()), "Artist");
+    // The field beside the chips keeps the box within the page's column.
+    QCoreApplication::processEvents();
+    auto* column = page->findChild<QWidget*>("groupingColumn");
+    QWidget* viewport = column->parentWidget();
+    EXPECT_LE(column->minimumSizeHint().width(), viewport->width()) << "the page is widened past its column";
+    EXPECT_LE(other->mapTo(viewport, QPoint(other->width(), 0)).x(), viewport->width()) << "the field is cut off";
     other->setFocus();
     other->selectAll();
     w.key(Qt::Key_Backspace);
@@ -262,6 +271,46 @@ TEST_F(WizardPages, LevelEditorHandsEachEditToTheModel) {
     EXPECT_TRUE(editor->addYear()->isEnabled());
     EXPECT_TRUE(editor->addNamed()->isEnabled());
     EXPECT_TRUE(w.questions()->nextButton()->isEnabled());
+}
+
+// A custom grouping under a place folder named as long as a folder name may
+// be, with no space to break it at: the level editor's rows and the year note
+// stay within the page, the name cut with "…" in the editor and wrapped in
+// the note, never widening the page past the edge where the preview starts.
+TEST_F(WizardPages, TheLevelEditorAndNotesKeepALongPlaceWithinThePage) {
+    AppModel& m = openOnDrive();
+    const QString longName = QString("Weddings").repeated(25);
+    m.setup().setupPlace(Place::newFolder(longName));
+    m.setup().setupGo(Page::grouping);
+    m.setup().setupGrouping({Level::year(), Level::fixed("Edits")}, true);
+    SetupWindow w(m);
+    auto* page = w.page<GroupingPage>();
+    ASSERT_TRUE(page);
+    QCoreApplication::processEvents();
+    auto* column = page->findChild<QWidget*>("groupingColumn");
+    QWidget* viewport = column->parentWidget();
+    EXPECT_LE(column->minimumSizeHint().width(), viewport->width()) << "the page is widened past its column";
+    LevelEditor* editor = page->editor();
+    ASSERT_TRUE(editor->isVisible());
+    const QRect seen(QPoint(0, 0), viewport->size());
+    for (QWidget* shown : editor->findChildren<QWidget*>()) {
+        if (!shown->isVisibleTo(editor) || !(qobject_cast<QLabel*>(shown) || qobject_cast<QAbstractButton*>(shown)))
+            continue;
+        const QRect at(shown->mapTo(viewport, QPoint(0, 0)), shown->size());
+        EXPECT_LE(at.right(), seen.right()) << "runs out of the page: " << s(shown->objectName());
+    }
+    auto* place = editor->findChild<QLabel*>("editorPlace");
+    ASSERT_TRUE(place);
+    // Within the page as it scrolls: as wide as its column, however high.
+    EXPECT_LE(column->width(), viewport->width());
+    EXPECT_TRUE(shownWithin(place, column));
+    EXPECT_EQ(place->text(), longName) << "the whole name stays the label's, for the reader and its tip";
+    EXPECT_EQ(place->toolTip(), Look::plainTip(longName)) << "the cut name is given whole, drawn yet or not";
+    for (Hint* hint : editor->findChildren<Hint*>())
+        EXPECT_GE(hint->width(), hint->sizeHint().width()) << "a hint gives way to the name: " << s(hint->text());
+    auto* note = page->findChild<SetupNote*>("yearNote");
+    ASSERT_TRUE(note && note->text().contains(longName));
+    EXPECT_TRUE(shownWithin(note->findChild<QLabel*>("setupNoteText"), column));
 }
 
 // Moved or removed from the keyboard, a level keeps the keyboard with it: the

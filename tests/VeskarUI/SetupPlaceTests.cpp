@@ -1,6 +1,7 @@
 // The place page and its folder picker over a real model, catalog and ext4
 // working drive, clicked and typed at for real (offscreen).
 #include "SetupWindowHarness.h"
+#include "ShownWithin.h"
 #include "VeskarUI/StdText.h"
 #include "VeskarModel/SetupTree.h"
 
@@ -414,6 +415,47 @@ TEST_F(PlacePageTest, PickerWalksTheRealDriveByMouse) {
     click(p->findChild<QToolButton*>("pickerBack"), Qt::LeftButton);
     ASSERT_TRUE(listed());
     EXPECT_TRUE(setup().browse.isEmpty());
+}
+
+// Opened deep into folders with long names, the picker's path bar and its
+// footer stay within the page: a name that does not fit is cut with "…" and
+// the page is never widened past its column.
+TEST_F(PlacePageTest, PickerKeepsALongPathWithinThePage) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QStringList path{"Nordlicht Festival Productions and Friends of the Festival",
+                           "Summer tour across the Alps and the Dolomites, every stage",
+                           "Backstage and crew portraits"};
+    ASSERT_TRUE(makeTree(work.mountPoint(), {path.join(u'/') + "/2026-05-01 Launch/clip.MOV"}));
+    AppModel& m = openOn(work);
+    SetupWindow w(m);
+    auto* page = w.page<PlacePage>();
+    ASSERT_TRUE(page);
+    m.setup().setupPick(path);
+    m.setup().setupBrowse(path);
+    ASSERT_TRUE(listed());
+    ASSERT_EQ(setup().browse, path);
+    // Laid out after the listing's redraw, and the scroll area after that.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* column = page->findChild<QWidget*>("placeColumn");
+    QWidget* viewport = column->parentWidget();
+    EXPECT_LE(column->minimumSizeHint().width(), viewport->width()) << "the page is widened past its column";
+    FolderPicker* p = page->picker();
+    ASSERT_TRUE(p->isVisible());
+    const QRect seen(QPoint(0, 0), viewport->size());
+    const QList<LinkButton*> crumbs = p->findChildren<LinkButton*>("crumb");
+    ASSERT_EQ(crumbs.size(), 4);
+    for (LinkButton* crumb : crumbs) {
+        const QRect at(crumb->mapTo(viewport, QPoint(0, 0)), crumb->size());
+        EXPECT_TRUE(seen.contains(at)) << "runs out of the page: " << s(crumb->text());
+    }
+    EXPECT_GE(crumbs.front()->width(), crumbs.front()->sizeHint().width()) << "the drive's short name is whole";
+    EXPECT_TRUE(shownWithin(p->findChild<QLabel*>("footerPath"), viewport));
+    // Every crumb still goes where it says.
+    click(crumbs[2], Qt::LeftButton);
+    ASSERT_TRUE(listed());
+    EXPECT_EQ(setup().browse, path.mid(0, 2));
 }
 
 TEST_F(PlacePageTest, PickerByKeyboardAndTheYearToggle) {

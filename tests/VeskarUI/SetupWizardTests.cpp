@@ -36,6 +36,8 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QFile>
+#include <QProcess>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -364,6 +366,9 @@ protected:
         Catalog c(space.catalogPath());
         return FolderTemplate::saved(uuid, c);
     }
+    // Create on a drive that `refuse` makes refuse writes, then again once `allow` lets it.
+    void refusedThenMade(const std::function<bool(const QString&)>& refuse,
+                         const std::function<bool(const QString&)>& allow, const std::string& reason);
     FolderTemplate saved;
 };
 
@@ -464,6 +469,63 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
     QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(setup().step, Step::build);
     EXPECT_FALSE(setup().error);
+}
+
+// A drive that refuses the folder, read-only or full, keeps the step with the
+// system's reason in sight: nothing is made, the layout kept is the old one;
+// once the drive takes writes again, Create makes the folder and saves.
+void TopFolder::refusedThenMade(const std::function<bool(const QString&)>& refuse,
+                                const std::function<bool(const QString&)>& allow, const std::string& reason) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord d = workingDrive(work);
+    AppModel& m = start(&june2026);
+    EXPECT_TRUE(openSetup(m, d, true));
+    SetupWindow w(m);
+    QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
+    auto* ask = w.step<CreateTopStep>();
+    ASSERT_TRUE(ask);
+    ASSERT_TRUE(refuse(work.mountPoint()));
+    QTest::mouseClick(ask->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(setup().step, Step::createTop);
+    auto* error = ask->findChild<SetupError*>();
+    const std::string said = s(error->text().value_or(""));
+    EXPECT_NE(said.find(reason), std::string::npos) << said;
+    EXPECT_TRUE(error->isVisibleTo(ask));
+    EXPECT_FALSE(topNames(work.mountPoint()).contains("Clients"));
+    EXPECT_EQ(savedNow(d.uuid), saved);
+
+    ASSERT_TRUE(allow(work.mountPoint()));
+    QTest::mouseClick(ask->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(w.step<DoneStep>());
+    EXPECT_TRUE(QDir(work.mountPoint() + "/Clients").exists());
+    EXPECT_EQ(savedNow(d.uuid), setup().draft);
+}
+
+TEST_F(TopFolder, AReadOnlyDriveSaysWhyAndSavesNothing) {
+    const auto mount = [](const QString& how, const QString& at) {
+        return QProcess::execute("mount", {"-o", how, at}) == 0;
+    };
+    refusedThenMade([&](const QString& at) { return mount("remount,ro", at); },
+                    [&](const QString& at) { return mount("remount,rw", at); },
+                    "Veskar can't write to FAKE-WORK: it's mounted read-only");
+}
+
+TEST_F(TopFolder, AFullDriveSaysWhyAndSavesNothing) {
+    refusedThenMade(
+        [](const QString& at) {
+            QFile filler(at + "/filler");
+            if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+            for (const int size : {1 << 16, 1 << 12, 1 << 10}) {
+                const QByteArray block(size, 'x');
+                while (filler.write(block) == block.size()) {}
+            }
+            filler.close();
+            return !QDir().mkdir(at + "/probe");
+        },
+        [](const QString& at) { return QFile::remove(at + "/filler"); }, "No space left on device");
 }
 
 // The folder to be made, named as long as a folder name may be and with no
