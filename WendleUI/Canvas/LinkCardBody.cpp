@@ -68,7 +68,9 @@ void placeSiteRow(FaceBuilder& face, const QUrl& address, const QString& shownHo
     open.role = FaceRole::secondary;
     open.maxLines = 1;
     open.action = kOpen;
-    open.help = CardWords::openLinkHelp(WebAddress::absolute(address));
+    // A user name and password in the address are the browser's to use, not
+    // words for the screen.
+    open.help = CardWords::openLinkHelp(WebAddress::absolute(address.adjusted(QUrl::RemoveUserInfo)));
     const double openWidth = std::ceil(metrics.horizontalAdvance(open.text)) + 2;
     const QRectF arrowRect(right - 10, middle - 5, 10, 10);
     // A little taller than its words, so it is easy to hit.

@@ -254,6 +254,7 @@ int main(int argc, char** argv) {
              briefStates(suffix, save);
          }},
         {"documents", [](const QString& suffix) { documentViewerStates(suffix, save); }},
+        {"links", [](const QString& suffix) { linkCardStates(suffix, save); }},
         {"budget",
          [](const QString& suffix) {
              budgetStates(suffix, save);

@@ -222,6 +222,37 @@ TEST_F(LinkCardTest, OpenReachesTheBrowserAndAReadOnlyBoardNeverAsks) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
+// An address carrying a user name and password, typed with or without its
+// scheme: the card shows neither (not in its words, not in Open's tooltip),
+// nothing is fetched for it, and Open still hands the browser the whole address.
+TEST_F(LinkCardTest, AnAddressWithAPasswordNeverShowsIt) {
+    OpenedLinks opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    open({linkCard(1, 100, QString(), QStringLiteral("https://ana:s3cret@example.com/plan")),
+          linkCard(2, 400, QString(), QStringLiteral("ana:s3cret@www.example.org/reel"))});
+    EXPECT_TRUE(asked.isEmpty());
+    const struct {
+        int card;
+        const char* help;
+        const char* whole;
+    } cases[] = {{1, "Open https://example.com/plan in your browser", "https://ana:s3cret@example.com/plan"},
+                 {2, "Open https://www.example.org/reel in your browser", "https://ana:s3cret@www.example.org/reel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        for (const FacePiece& piece : item(c.card).face().pieces) {
+            EXPECT_FALSE(piece.text.contains(QStringLiteral("s3cret"))) << piece.text.toStdString();
+            EXPECT_FALSE(piece.help.contains(QStringLiteral("s3cret"))) << piece.help.toStdString();
+        }
+        const FacePiece* button = item(c.card).face().action(LinkCardBody::kOpen);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->help.toStdString(), c.help);
+        opened.urls.clear();
+        click(onItem(c.card, button->rect.center()));
+        EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QString::fromUtf8(c.whole))});
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
 // The canvas asks when a card shows and when typing in it ends; the spinner
 // turns while the preview is fetched, and the preview lands on the face.
 TEST_F(LinkCardTest, PreviewsAreAskedForAsCardsShowAndTypingEnds) {
