@@ -233,13 +233,15 @@ int main(int argc, char** argv) {
     // window, "offload" the card offload views (the card and drive pages, the file
     // table, the backup views, the tray), "canvas" the board canvas, "writing" the
     // write-up and brief sheets, "budget" the budget's views, panel, receipt viewer
-    // and printed pages (the pages in light only), "popover" the tray's icon and popover.
+    // and printed pages (the pages in light only), "popover" the tray's icon and popover,
+    // "sort" the sort-downloads window.
     const std::map<QByteArray, std::function<void(const QString&)>> subsets{
         {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
         {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
         {"intro", [](const QString& suffix) { introStates(suffix, save); }},
         {"settings", [](const QString& suffix) { settingsStates(suffix, save); }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},
+        {"sort", [](const QString& suffix) { sortWindowStates(suffix, save); }},
         {"popover",
          [](const QString& suffix) {
              trayStates(suffix, save);
