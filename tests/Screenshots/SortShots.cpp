@@ -181,6 +181,10 @@ void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, 
     QFile changed(scene.downloads() + "/Interview music bed.wav");
     if (changed.open(QIODevice::Append)) changed.write("changed");
     changed.close();
+    // Dated a while back, so that the next copies don't wait for it to settle.
+    const timespec back{time(nullptr) - 600, 0};
+    const timespec backTimes[2] = {back, back};
+    ::utimensat(AT_FDCWD, QFile::encodeName(changed.fileName()).constData(), backTimes, 0);
     m.sorting().binOriginals();
     shoot(scene, "sort-result-checking" + suffix, save);
     finished(m.sorting().binned(), 30000);
@@ -195,7 +199,10 @@ void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, 
     scene.waitForResult();
     shoot(scene, "sort-footer-problem" + suffix, save);
 
-    // A copy stopped part-way: the red result with the copy's own lines.
+    // A copy stopped part-way: the red result with the copy's own lines, into
+    // a project still there (the list read again without the one removed).
+    m.sorting().reload(true);
+    finished(m.sorting().settled(), 20000);
     m.sorting().chooseShoot(m.sorting().shoots(m.sorting().state()->drive.value_or(QString()))[0].path);
     finished(m.sorting().settled(), 20000);
     scene.copyPace = 0.3;
