@@ -184,7 +184,7 @@ QWidget* SortDoneView::fileLine(const QString& name, const SortDone& done) {
     label->setText(name);
     label->setMaximumWidth(label->sizeHint().width());  // no wider than the name: a short one keeps its note beside it
     const std::optional<SortResultWording::FileNote> note = SortResultWording::fileNote(done.binned, name);
-    row->addWidget(label, note ? 0 : 1);
+    row->addWidget(label);
     QString read = name;
     if (note) {
         QLabel* noteLabel = note->kept ? inked(plainLabel(note->text, Look::font(12), 1.0, line), Look::statusRed())
@@ -192,6 +192,9 @@ QWidget* SortDoneView::fileLine(const QString& name, const SortDone& done) {
         noteLabel->setWordWrap(true);
         row->addWidget(noteLabel, 1);
         read += QStringLiteral(" ") + note->text;
+    } else {
+        // The room left over goes after the name, which stays beside its mark.
+        row->addStretch(1);
     }
     line->setAccessibleName(read);
     return line;

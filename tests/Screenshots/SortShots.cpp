@@ -22,14 +22,15 @@ struct SortScene {
     std::vector<std::unique_ptr<MountedVolume>> drives;
     std::unique_ptr<AppModel> model;
 
-    explicit SortScene(const QStringList& driveNames, int projects = 5) {
+    explicit SortScene(const QStringList& driveNames, int projects = 5,
+                       TestVolumes::Volume::Type type = TestVolumes::Volume::Type::ext4) {
         const QByteArray scope = qgetenv("VeskarDriveScope");
         qputenv("VeskarDriveScope", "fake");
         const FolderTemplate layout = FolderTemplate::presets().front().template_;
         std::vector<std::pair<QString, QString>> mounted;
         for (const QString& name : driveNames) {
             // Room for the copies and the 100 MB a copy leaves free.
-            drives.push_back(std::make_unique<MountedVolume>(space.volumeRoot(), name, QString(), 160));
+            drives.push_back(std::make_unique<MountedVolume>(space.volumeRoot(), name, QString(), 160, type));
             if (!drives.back()->volume->ok()) continue;
             const QString mount = drives.back()->mountPoint();
             const char* clients[] = {"Northwind", "Acme", "Bluebird Films", "Acme", "Harbour Lights"};
@@ -94,6 +95,37 @@ void shoot(SortScene& scene, const QString& name, const std::function<void(QWidg
     save(view, name);
 }
 
+// Long texts: a working drive named with one long word (a btrfs label), a
+// project and downloads of long names, picked, copied and their originals
+// checked (one kept, its copy changed on the drive).
+void longTextStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    SortScene scene({"FAKE-ClientArchiveOfEveryProjectSince2019AndEveryBackupOfThem"}, 2, TestVolumes::Volume::Type::btrfs);
+    if (!scene.ok()) return;
+    AppModel& m = scene.m();
+    const FolderTemplate layout = FolderTemplate::presets().front().template_;
+    const QString project = "Clients/Harbour Lights Film and Television Productions/" +
+                            layout.shootFolderName(Date::now(), "Spring campaign interviews with the whole team at the harbour");
+    QDir().mkpath(scene.mount() + "/" + project);
+    const QString longTake =
+        scene.download("harbour_interview_take_07_second_camera_lavalier_backup_recorder_left_channel_from_the_boat.wav", 1);
+    scene.download("A very long name for a film emulation look with many words in it, version two final.cube", 2);
+    scene.open();
+    m.sorting().chooseShoot(project);
+    finished(m.sorting().settled(), 20000);
+    m.sorting().toggle(longTake);
+    m.sorting().toggle(scene.downloads() + "/Ocean drone loop.mov");
+    shoot(scene, "sort-long-picked" + suffix, save);
+    m.sorting().copy(false);
+    scene.waitForResult();
+    shoot(scene, "sort-long-result" + suffix, save);
+    QFile copy(scene.mount() + "/" + project + "/Assets/Ocean drone loop.mov");
+    if (copy.open(QIODevice::ReadWrite)) copy.write("changed");
+    copy.close();
+    m.sorting().binOriginals();
+    finished(m.sorting().binned(), 30000);
+    shoot(scene, "sort-long-reported" + suffix, save);
+}
+
 }  // namespace
 
 void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
@@ -109,6 +141,7 @@ void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, 
             shoot(two, "sort-drives" + suffix, save);
         }
     }
+    longTextStates(suffix, save);
     SortScene scene({"FAKE-STUDIO"});
     if (!scene.ok()) return;
     AppModel& m = scene.m();
@@ -148,6 +181,10 @@ void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, 
     QFile changed(scene.downloads() + "/Interview music bed.wav");
     if (changed.open(QIODevice::Append)) changed.write("changed");
     changed.close();
+    // Dated a while back, so that the next copies don't wait for it to settle.
+    const timespec back{time(nullptr) - 600, 0};
+    const timespec backTimes[2] = {back, back};
+    ::utimensat(AT_FDCWD, QFile::encodeName(changed.fileName()).constData(), backTimes, 0);
     m.sorting().binOriginals();
     shoot(scene, "sort-result-checking" + suffix, save);
     finished(m.sorting().binned(), 30000);
@@ -162,7 +199,10 @@ void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, 
     scene.waitForResult();
     shoot(scene, "sort-footer-problem" + suffix, save);
 
-    // A copy stopped part-way: the red result with the copy's own lines.
+    // A copy stopped part-way: the red result with the copy's own lines, into
+    // a project still there (the list read again without the one removed).
+    m.sorting().reload(true);
+    finished(m.sorting().settled(), 20000);
     m.sorting().chooseShoot(m.sorting().shoots(m.sorting().state()->drive.value_or(QString()))[0].path);
     finished(m.sorting().settled(), 20000);
     scene.copyPace = 0.3;

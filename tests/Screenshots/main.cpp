@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
              setupPageStates(suffix, save);
          }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},
+        {"sort", [](const QString& suffix) { sortWindowStates(suffix, save); }},
         {"popover",
          [](const QString& suffix) {
              trayStates(suffix, save);

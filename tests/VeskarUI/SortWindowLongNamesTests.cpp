@@ -346,3 +346,36 @@ TEST_F(SortWindowTest, ADriveOfOneLongWordWithoutProjectsIsToldWhole) {
     EXPECT_EQ(cutIn({put.message()}, put), QStringList());
     EXPECT_LE(put.width(), SortDownloadsView::width / 2 + 1);
 }
+
+// Each copied file's line reads from the left: its mark, then its name right
+// beside it, whether or not a note follows (before the originals are moved to
+// the Bin none does); the two are not spread apart across the row.
+TEST_F(SortWindowTest, ACopiedFilesNameStandsBesideItsMark) {
+    AppModel& m = startSorting();
+    SortDone record = sortedFromDownloads();
+    record.source = SortDownloads::Source::downloads;
+    for (const char* name : {"song.wav", "interview-take-7-second-camera-from-the-boat.wav"})
+        record.report.outcomes.push_back(sortOutcome(name, VerifiedCopy::Result::copied()));
+    SortDone binned = record;
+    binned.binned = std::vector<Tidy::Outcome>{{"song.wav", Tidy::Result::binned()},
+                                               {"interview-take-7-second-camera-from-the-boat.wav",
+                                                Tidy::Result::kept("It changed after it was copied, so it stays.")}};
+    for (const SortDone& shown : {record, binned}) {
+        SCOPED_TRACE(shown.binned ? "binned" : "before the Bin");
+        QWidget window;
+        SortDoneView* done = showSortResult(m, shown, window);
+        ASSERT_TRUE(done);
+        ASSERT_EQ(done->fileLines().size(), 2u);
+        for (QWidget* line : done->fileLines()) {
+            SCOPED_TRACE(line->accessibleName().toStdString());
+            const auto* mark = line->findChild<QLabel*>(QStringLiteral("fileSymbol"));
+            ASSERT_TRUE(mark);
+            const QLabel* name = nullptr;
+            for (const QLabel* l : line->findChildren<QLabel*>())
+                if (l != mark && (!name || l->x() < name->x())) name = l;
+            ASSERT_TRUE(name);
+            EXPECT_EQ(mark->x(), 0);
+            EXPECT_LE(name->x() - (mark->x() + mark->width()), 6 + 1) << "name at " << name->x();
+        }
+    }
+}
