@@ -4,6 +4,7 @@
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Checks/ChecksLog.h"
 #include "VeskarCore/Checks/Check1Index.h"
+#include "VeskarCore/Checks/CopyOnDisk.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <algorithm>
@@ -22,7 +23,16 @@ constexpr int64_t nearlySameTime = 2'000'000'000;  // ns: less than this apart c
 struct Listed {
     QString uuid;
     bool onlyFingerprinted = false;  // a target known not to be plugged in
+    std::optional<QString> mount;    // where it is plugged in, when that is known
 };
+
+// A row of a plugged-in drive whose fingerprint is the card file's proves the
+// copy only while its file is still as catalogued. One changed since proves
+// nothing, and the file's other likely copies are still to be read: else the
+// card would wait on fingerprints that no settling ever reads.
+bool stillProves(const FileRecord& row, const std::optional<QString>& mount) {
+    return !mount || CopyOnDisk::asCatalogued(*mount, row);
+}
 
 QStringList listing(Catalog& catalog, const QString& card, const std::vector<Listed>& targets) {
     std::vector<Index> indexes;
@@ -39,7 +49,7 @@ QStringList listing(Catalog& catalog, const QString& card, const std::vector<Lis
                 any = true;
                 if (!candidate->hash)
                     someOpen = true;
-                else if (row.hash && *candidate->hash == *row.hash)
+                else if (row.hash && *candidate->hash == *row.hash && stillProves(*candidate, targets[i].mount))
                     sameHash = true;
             }
         }
@@ -134,13 +144,13 @@ struct Kept {
 
 QStringList toSettle(Catalog& catalog, const QString& card, const std::vector<Target>& targets) {
     std::vector<Listed> listed;
-    for (const Target& t : targets) listed.push_back({t.uuid, !t.mount.has_value()});
+    for (const Target& t : targets) listed.push_back({t.uuid, !t.mount.has_value(), t.mount});
     return listing(catalog, card, listed);
 }
 
 QStringList toSettle(Catalog& catalog, const QString& card, const QStringList& targets) {
     std::vector<Listed> listed;
-    for (const QString& uuid : targets) listed.push_back({uuid, false});
+    for (const QString& uuid : targets) listed.push_back({uuid, false, std::nullopt});
     return listing(catalog, card, listed);
 }
 
@@ -192,7 +202,7 @@ SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString
 
     for (const Kept& k : kept) {
         for (const FileRecord& r : k.rows) {
-            if (r.hash == original.hash) return SettleOutcome::settled;
+            if (r.hash == original.hash && stillProves(r, k.mount)) return SettleOutcome::settled;
         }
     }
 

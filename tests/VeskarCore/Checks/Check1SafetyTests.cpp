@@ -296,6 +296,28 @@ TEST_F(CardSafety, LookAlikeOnUnpluggedDrive) {
     EXPECT_FALSE(plugged.safeToFormat());
 }
 
+// A copy fingerprinted once and changed since, not yet read again, proves
+// nothing: a true copy beside it, not fingerprinted yet, is still read, so the
+// card does not stay "checking fingerprints" on every check.
+TEST_F(CardSafety, ACopyChangedSinceFingerprintedLeavesTheTrueCopyToBeRead) {
+    for (const char* changed : {"Old/edited.mp4", "Old/C0001.MP4"}) {
+        SCOPED_TRACE(changed);
+        fresh();
+        put("CARD-UUID", "CLIP/C0001.MP4", footage);
+        fingerprint("CARD-UUID", "CLIP/C0001.MP4");
+        put("WORK-UUID", changed, footage, shot + 3600 * second);
+        fingerprint("WORK-UUID", changed);
+        write(work + "/" + changed, otherFootage, shot + 7200 * second);
+        put("WORK-UUID", "Footage/C0001.MP4", footage, shot + 60 * second);
+
+        const Check1Result r = run({plugged("WORK-UUID")});
+        ASSERT_EQ(r.files.size(), 1u);
+        EXPECT_FALSE(r.files[0].checking) << r.files[0].note.value_or(QString()).toStdString();
+        EXPECT_EQ(r.files[0].matches, QStringList{"Footage/C0001.MP4"});
+        EXPECT_TRUE(r.safeToFormat());
+    }
+}
+
 // A rescan may replace a copy's row (a new version written over it) while the
 // old bytes are being fingerprinted. The fingerprint of the old bytes must not
 // land on the new row: the new version would then pass as a proven copy.
