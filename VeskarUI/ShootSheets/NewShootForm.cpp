@@ -75,7 +75,7 @@ void NewShootSheet::buildNames(QVBoxLayout* column) {
 
     auto* dateRow = new QHBoxLayout;
     dateRow->setSpacing(4);
-    dateRow->addWidget(SheetParts::note(ShootTexts::date, 10, this));
+    dateRow->addWidget(plainLabel(ShootTexts::date, Look::font(10), Look::secondary, this));
     dateRing_ = new QFrame(this);
     dateRing_->setObjectName(QStringLiteral("dateRing"));
     auto* ring = new QHBoxLayout(dateRing_);
@@ -87,9 +87,8 @@ void NewShootSheet::buildNames(QVBoxLayout* column) {
     dateEdit_->setAccessibleName(ShootTexts::date);
     ring->addWidget(dateEdit_);
     dateRow->addWidget(dateRing_);
-    dateNote_ = SheetParts::note(QString(), 10, this);
+    dateNote_ = plainLabel(QString(), Look::font(10), Look::secondary, this);
     dateNote_->setObjectName(QStringLiteral("dateNote"));
-    dateNote_->setWordWrap(false);
     dateRow->addWidget(dateNote_);
     dateRow->addStretch(1);
     project->addLayout(dateRow);

@@ -720,3 +720,44 @@ TEST(NewShootProjectsHeading, NamesTheYearsOfTheProjectsListed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The longest names a user types, with and without spaces: the client's, the
+// project's, a camera folder's. Every line of the form stays within the
+// sheet, read whole or cut with "…" and given whole as its tip, light and dark.
+TEST_F(NewShootSheets, LongTypedNamesKeepWithinTheSheet) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    const QString spaced = "Northern Lights Wedding And Events Photography Collective Of The Harbour";
+    const QString joined = "Northern_Lights_Wedding_And_Events_Photography_Collective_Of_The_Harbour";
+    const QString tooLong = QString("Harbour_Festival_").repeated(12);
+    for (const QString& name : {spaced, joined, tooLong}) {
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE((name + (dark ? " dark" : " light")).toStdString());
+            auto* sheet = new NewShootSheet(model(), cardId, {}, {}, cardMedia());
+            SheetDialog dialog(sheet, "New project", nullptr);
+            dialog.setPalette(Appearance::scheme(dark));
+            dialog.show();
+            ASSERT_TRUE(planned(*sheet));
+            auto* client = sheet->findChild<ClientField*>();
+            client->edit()->setFocus();
+            QTest::keyClicks(client->edit(), name);
+            auto* project = sheet->findChild<ProjectField*>();
+            project->edit()->setFocus();
+            QTest::keyClicks(project->edit(), name);
+            ASSERT_TRUE(runUntil([&] {
+                return sheet->shownPlan() && sheet->shownPlan()->key.shootName == name;
+            }, 20000));
+            QCoreApplication::processEvents();
+            dialog.grab();  // drawn, as on the screen
+            EXPECT_EQ(runOff(*sheet), QStringList());
+            EXPECT_EQ(cutWords(*sheet), QStringList());
+            EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+            EXPECT_LE(sheet->width(), 536);
+        }
+    }
+}
+
+}  // namespace
