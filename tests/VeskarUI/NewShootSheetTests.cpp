@@ -729,9 +729,10 @@ namespace {
 TEST_F(NewShootSheets, LongTypedNamesKeepWithinTheSheet) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
-    ready(work);
     const QString spaced = "Northern Lights Wedding And Events Photography Collective Of The Harbour";
     const QString joined = "Northern_Lights_Wedding_And_Events_Photography_Collective_Of_The_Harbour";
+    // The joined one a client already on the drive: its hint names the folder.
+    ShootDrives::ready(work, {"Clients/Acme", "Clients/" + joined});
     const QString tooLong = QString("Harbour_Festival_").repeated(12);
     for (const QString& name : {spaced, joined, tooLong}) {
         for (const bool dark : {false, true}) {
@@ -754,6 +755,9 @@ TEST_F(NewShootSheets, LongTypedNamesKeepWithinTheSheet) {
             dialog.grab();  // drawn, as on the screen
             EXPECT_EQ(runOff(*sheet), QStringList());
             EXPECT_EQ(cutWords(*sheet), QStringList());
+            if (name == joined) {
+                EXPECT_EQ(text(*sheet, "clientHint"), "Adds to existing " + joined + " folder");
+            }
             EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
             EXPECT_LE(sheet->width(), 536);
         }
