@@ -231,7 +231,8 @@ int main(int argc, char** argv) {
     // the planning area's introduction, "phone" the shot list's phone panel, "intro"
     // the offload area's introduction and its folder pages, "settings" the settings
     // window, "offload" the card offload views (the card and drive pages, the file
-    // table, the backup views, the tray), "canvas" the board canvas, "writing" the
+    // table, the backup views, the tray), "shoot-sheets" the new-project, add-to,
+    // add-folders and copy sheets, "canvas" the board canvas, "writing" the
     // write-up and brief sheets, "budget" the budget's views, panel, receipt viewer
     // and printed pages (the pages in light only).
     const std::map<QByteArray, std::function<void(const QString&)>> subsets{
@@ -240,6 +241,7 @@ int main(int argc, char** argv) {
         {"intro", [](const QString& suffix) { introStates(suffix, save); }},
         {"settings", [](const QString& suffix) { settingsStates(suffix, save); }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},
+        {"shoot-sheets", [](const QString& suffix) { shootSheetStates(suffix, save); }},
         {"canvas", [](const QString& suffix) { canvasStates(suffix, folder, save); }},
         {"writing",
          [](const QString& suffix) {
