@@ -7,6 +7,7 @@
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/ElidingComboBox.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -320,9 +321,12 @@ void NewShootSheet::refreshCameras() {
         icon->setFixedWidth(14);
         icon->setPixmap(Look::tinted(symbol, grey, 12, devicePixelRatioF()));
         h->addWidget(icon);
-        h->addWidget(plainLabel(camera.body.label(), Look::font(11), 1.0, row));
+        // A body's or folder's name longer than the row ends in "…" and is read whole from its tip.
+        QLabel* body = rowLine(camera.body.label(), Look::font(11), 1.0, QStringLiteral("cameraBody"), row);
+        body->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // level with the folder picker's text
+        h->addWidget(body);
         h->addWidget(plainLabel(ShootTexts::arrow, Look::font(11), Look::secondary, row));
-        auto* pick = new QComboBox(row);
+        auto* pick = new ElidingComboBox(row);
         pick->setObjectName(QStringLiteral("cameraFolder"));
         pick->setAccessibleName(camera.body.label());
         pick->addItems(draft_.cameraFolderOptions(i, overrides_));

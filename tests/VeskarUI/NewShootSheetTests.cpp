@@ -12,6 +12,7 @@
 #include "VeskarModel/Messages.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/ShootSheets/ClientField.h"
 #include "VeskarUI/ShootSheets/FolderTree.h"
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
@@ -762,6 +763,32 @@ TEST_F(NewShootSheets, LongTypedNamesKeepWithinTheSheet) {
             EXPECT_LE(sheet->width(), 536);
         }
     }
+}
+
+// A camera of a long model name (its folder named after it): its row keeps
+// within the sheet, the body and the folder picker cut with "…" and read
+// whole from their tips.
+TEST_F(NewShootSheets, ALongCameraNameKeepsItsRowWithinTheSheet) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    const QString model = "ILME-FX3 Full-Frame Cinema Line Camera Body Of The Second Shooter";
+    auto* sheet = new NewShootSheet(this->model(), cardId, "Acme", "Party",
+                                    CardMedia("2024-05-03", {}, {camera(model, "1234567890", 3)}, {}));
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(planned(*sheet));
+    auto* picker = sheet->findChild<QComboBox*>("cameraFolder");
+    ASSERT_TRUE(picker);
+    QCoreApplication::processEvents();
+    dialog.grab();  // drawn, as on the screen
+    EXPECT_EQ(runOff(*sheet), QStringList());
+    EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+    EXPECT_LE(sheet->width(), 536);
+    const QString folder = picker->currentText();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_LT(picker->width(), picker->fontMetrics().horizontalAdvance(folder)) << "the folder is longer than its menu";
+    EXPECT_EQ(picker->toolTip(), Look::plainTip(folder)) << "the cut choice is read whole from its tip";
 }
 
 }  // namespace
