@@ -18,6 +18,7 @@
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
+#include "VeskarUI/ShootSheets/SuggestionMenu.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -718,6 +720,32 @@ TEST(NewShootProjectsHeading, NamesTheYearsOfTheProjectsListed) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(NewShootDraft::projectsHeading(c.projects, c.layout, 2025), c.heading);
     }
+}
+
+// The heading over a long-named client's projects keeps within the menu,
+// cut with "…" rather than mid-letter at its edge, and is read whole.
+TEST(NewShootProjectsHeading, ALongClientsHeadingIsCutWithinTheMenu) {
+    ensureApplication();
+    QWidget column;
+    column.setFixedWidth(244);  // the project column of the sheet
+    auto* layout = new QVBoxLayout(&column);
+    auto* field = new ProjectField([](const NewShoot::ProjectEntry&) {}, false, &column);
+    layout->addWidget(field);
+    const QString heading = "Northern Lights Wedding And Events Photography Collective, 2024";
+    field->setProjects({{"2024-05-02 Launch", "Clients/Northern Lights Wedding And Events Photography Collective/2024-05-02 Launch",
+                         "2024-05-02"}},
+                       heading);
+    column.show();
+    field->edit()->setFocus();
+    QFocusEvent focused(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field->edit(), &focused);
+    SuggestionMenu* menu = field->menu();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->heading(), heading);
+    EXPECT_EQ(menu->accessibleName(), heading) << "read whole";
+    const QString shown = menu->shownHeading();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(Look::font(10)).horizontalAdvance(shown), menu->headingRect().width()) << shown.toStdString();
 }
 
 }  // namespace
