@@ -283,8 +283,10 @@ void AddToShootSheet::refreshRows() {
         auto* icon = new SymbolLabel(QStringLiteral("photo"), [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 12, this);
         icon->setFixedWidth(14);
         line->addWidget(icon);
-        QLabel* where = plainLabel(AddToShootLines::photoLine(*current_, folder), Look::font(11, QFont::Medium), 1.0, this);
-        where->setObjectName(QStringLiteral("photoLine"));
+        // A long project's name ends in "…" and is read whole from its tip; the note beside it stays.
+        QLabel* where = rowLine(AddToShootLines::photoLine(*current_, folder), Look::font(11, QFont::Medium), 1.0,
+                                QStringLiteral("photoLine"), this);
+        where->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         line->addWidget(where);
         QLabel* note = plainLabel(AddToShootLines::photoNote(*current_, folder, made), Look::font(10), Look::secondary, this);
         note->setObjectName(QStringLiteral("photoNote"));

@@ -9,10 +9,11 @@
 #include <QVBoxLayout>
 
 ClientField::ClientField(const QString& label, bool open, QWidget* parent)
-    : SuggestField(label, false, open, parent), hint_(plainLabel(QString(), Look::font(10), Look::secondary, this)) {
+    // A client folder's long name wraps, breaking inside a name with no space,
+    // then ends in "…" on the second line and is read whole from its tip.
+    : SuggestField(label, false, open, parent), hint_(limitedLabel(2, Look::font(10), Look::secondary, this)) {
     setObjectName(QStringLiteral("clientField"));
     hint_->setObjectName(QStringLiteral("clientHint"));
-    hint_->setWordWrap(true);
     column()->addWidget(hint_);
     refresh();
 }

@@ -7,6 +7,7 @@
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/ElidingComboBox.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -75,7 +76,7 @@ void NewShootSheet::buildNames(QVBoxLayout* column) {
 
     auto* dateRow = new QHBoxLayout;
     dateRow->setSpacing(4);
-    dateRow->addWidget(SheetParts::note(ShootTexts::date, 10, this));
+    dateRow->addWidget(plainLabel(ShootTexts::date, Look::font(10), Look::secondary, this));
     dateRing_ = new QFrame(this);
     dateRing_->setObjectName(QStringLiteral("dateRing"));
     auto* ring = new QHBoxLayout(dateRing_);
@@ -87,9 +88,8 @@ void NewShootSheet::buildNames(QVBoxLayout* column) {
     dateEdit_->setAccessibleName(ShootTexts::date);
     ring->addWidget(dateEdit_);
     dateRow->addWidget(dateRing_);
-    dateNote_ = SheetParts::note(QString(), 10, this);
+    dateNote_ = plainLabel(QString(), Look::font(10), Look::secondary, this);
     dateNote_->setObjectName(QStringLiteral("dateNote"));
-    dateNote_->setWordWrap(false);
     dateRow->addWidget(dateNote_);
     dateRow->addStretch(1);
     project->addLayout(dateRow);
@@ -321,9 +321,12 @@ void NewShootSheet::refreshCameras() {
         icon->setFixedWidth(14);
         icon->setPixmap(Look::tinted(symbol, grey, 12, devicePixelRatioF()));
         h->addWidget(icon);
-        h->addWidget(plainLabel(camera.body.label(), Look::font(11), 1.0, row));
+        // A body's or folder's name longer than the row ends in "…" and is read whole from its tip.
+        QLabel* body = rowLine(camera.body.label(), Look::font(11), 1.0, QStringLiteral("cameraBody"), row);
+        body->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // level with the folder picker's text
+        h->addWidget(body);
         h->addWidget(plainLabel(ShootTexts::arrow, Look::font(11), Look::secondary, row));
-        auto* pick = new QComboBox(row);
+        auto* pick = new ElidingComboBox(row);
         pick->setObjectName(QStringLiteral("cameraFolder"));
         pick->setAccessibleName(camera.body.label());
         pick->addItems(draft_.cameraFolderOptions(i, overrides_));

@@ -25,23 +25,31 @@ bool press(QWidget* content, const QString& name) {
     return false;
 }
 
-QLabel* wrapped(QLabel* l) {
-    l->setWordWrap(true);
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+// Wraps at words, and inside a word longer than the line (a name typed
+// without spaces), so the whole text reads within the sheet.
+QLabel* wrapped(const QString& text, const QFont& font, double opacity, QWidget* parent) {
+    QLabel* l = wrappingLabel(text, font, opacity, parent);
+    // Inside a button a label would draw in the button's text colour.
+    l->setForegroundRole(QPalette::WindowText);
+    // It takes the sheet's width and wraps to it: its one-line width asks
+    // for no more room (the sheet would be laid out for a width it never has).
+    QSizePolicy policy = l->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    l->setSizePolicy(policy);
     return l;
 }
 }  // namespace
 
 QLabel* heading(const QString& text, QWidget* parent) {
-    QLabel* l = wrapped(plainLabel(text, Look::font(13, QFont::DemiBold), 1.0, parent));
+    QLabel* l = wrapped(text, Look::font(13, QFont::DemiBold), 1.0, parent);
     l->setObjectName(QStringLiteral("heading"));
     return l;
 }
 
-QLabel* body(const QString& text, QWidget* parent) { return wrapped(plainLabel(text, Look::font(11), 1.0, parent)); }
+QLabel* body(const QString& text, QWidget* parent) { return wrapped(text, Look::font(11), 1.0, parent); }
 
 QLabel* note(const QString& text, double px, QWidget* parent) {
-    return wrapped(plainLabel(text, Look::font(px), Look::secondary, parent));
+    return wrapped(text, Look::font(px), Look::secondary, parent);
 }
 
 QLabel* sectionHeading(const QString& text, QWidget* parent) {

@@ -53,6 +53,13 @@ SuggestionMenu::Place SuggestionMenu::place(int index) const {
     return out;
 }
 
+QRect SuggestionMenu::headingRect() const { return QRect(pad + 6, pad + 2, width() - 2 * pad - 12, headingHeight - 4); }
+
+QString SuggestionMenu::shownHeading() const {
+    // A long client name ends in "…" rather than at the menu's edge mid-letter.
+    return QFontMetrics(Look::font(10)).elidedText(heading_, Qt::ElideRight, headingRect().width());
+}
+
 QSize SuggestionMenu::sizeHint() const { return QSize(200, top() + int(rows_.size()) * rowHeight + pad); }
 
 void SuggestionMenu::paintEvent(QPaintEvent*) {
@@ -66,8 +73,7 @@ void SuggestionMenu::paintEvent(QPaintEvent*) {
     if (!heading_.isEmpty()) {
         p.setFont(Look::font(10));
         p.setPen(Look::ink(pal, Look::secondary));
-        p.drawText(QRect(pad + 6, pad + 2, width() - 2 * pad - 12, headingHeight - 4), Qt::AlignLeft | Qt::AlignVCenter,
-                   heading_);
+        p.drawText(headingRect(), Qt::AlignLeft | Qt::AlignVCenter, shownHeading());
     }
     const QColor blue = Look::systemBlue(pal);
     for (int i = 0; i < int(rows_.size()); ++i) {

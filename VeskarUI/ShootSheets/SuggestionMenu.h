@@ -32,6 +32,9 @@ public:
         QString shownText, shownTrailing;
     };
     Place place(int index) const;
+    // Where the heading is drawn, and as what.
+    QRect headingRect() const;
+    QString shownHeading() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

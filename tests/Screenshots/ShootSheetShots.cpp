@@ -9,6 +9,7 @@
 #include "VeskarUI/ShootSheets/CopyResultSheet.h"
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
+#include "VeskarUI/ShootSheets/SheetDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,57 +77,74 @@ struct SheetModel {
     }
 };
 
+// The sheets shown for one model, gone before it.
+using Held = std::vector<std::unique_ptr<SheetDialog>>;
+
+// A sheet in its dialog, shown as the main window shows it (laid out at the
+// sheet's own width).
+template <class Sheet, class... Args>
+Sheet& shown(Held& held, Args&&... args) {
+    auto* sheet = new Sheet(std::forward<Args>(args)...);
+    held.push_back(std::make_unique<SheetDialog>(sheet, QString(), nullptr));
+    held.back()->show();
+    return *sheet;
+}
+
+QWidget& dialogOf(QWidget& sheet) { return *sheet.window(); }
+
 bool planned(NewShootSheet& s) {
     return runUntil([&] { return s.shownPlan() && s.findChild<QWidget*>("mainButton")->isEnabled(); }, 20000);
 }
 
 void newShoot(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     SheetModel live(true);
+    Held liveSheets;
     if (live.work) {
-        NewShootSheet empty(live.m(), QString("CARD"), {}, {}, media());
-        empty.show();
+        auto& empty = shown<NewShootSheet>(liveSheets, live.m(), QString("CARD"), QString(), QString(), media());
         runUntil([&] { return empty.shownPlan() != nullptr; }, 20000);
-        save(empty, "shoot-new-live-empty" + suffix);
+        save(dialogOf(empty), "shoot-new-live-empty" + suffix);
 
-        NewShootSheet filled(live.m(), QString("CARD"), {}, {}, media());
-        filled.show();
+        auto& filled = shown<NewShootSheet>(liveSheets, live.m(), QString("CARD"), QString(), QString(), media());
         auto* client = filled.findChild<ClientField*>();
         type(client->edit(), "ac");
-        save(filled, "shoot-new-client-menu" + suffix);
+        save(dialogOf(filled), "shoot-new-client-menu" + suffix);
         press(client->edit(), Qt::Key_Return);
         type(filled.findChild<ProjectField*>()->edit(), "Launch");
         planned(filled);
-        save(filled, "shoot-new-live-filled" + suffix);
+        save(dialogOf(filled), "shoot-new-live-filled" + suffix);
+
+        // Names typed without spaces, too long for a folder: said whole in the problem lines.
+        const QString tooLong = QString("Harbour_Festival_").repeated(12);
+        auto& long_ = shown<NewShootSheet>(liveSheets, live.m(), QString("CARD"), tooLong, tooLong, media());
+        runUntil([&] { return long_.shownPlan() && !long_.shownPlan()->plan.problems.empty(); }, 20000);
+        save(dialogOf(long_), "shoot-new-long-names" + suffix);
 
         // A card of 1 January: a project begun on 31 December runs on into it.
         QDir().mkpath(live.work->mountPoint() + "/Clients/Acme/2024-12-31 Gala");
-        NewShootSheet newYear(live.m(), QString("CARD"), {}, {}, media("2025-01-01"));
-        newYear.show();
+        auto& newYear = shown<NewShootSheet>(liveSheets, live.m(), QString("CARD"), QString(), QString(), media("2025-01-01"));
         type(newYear.findChild<ClientField*>()->edit(), "Acme");
         press(newYear.findChild<ClientField*>()->edit(), Qt::Key_Return);
         auto* newYearProject = newYear.findChild<ProjectField*>();
         QFocusEvent focused(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(newYearProject->edit(), &focused);
         runUntil([&] { return !newYearProject->menu()->rows().empty(); }, 20000);
-        save(newYear, "shoot-new-project-menu" + suffix);
+        save(dialogOf(newYear), "shoot-new-project-menu" + suffix);
 
-        NewShootSheet same(live.m(), QString("CARD"), "Acme", "", media());
-        same.show();
+        auto& same = shown<NewShootSheet>(liveSheets, live.m(), QString("CARD"), QString("Acme"), QString(), media());
         runUntil([&] { return same.shownPlan() && same.shownPlan()->plan.sameDateShoot; }, 20000);
-        save(same, "shoot-new-same-date" + suffix);
+        save(dialogOf(same), "shoot-new-same-date" + suffix);
 
         live.unplug();
-        NewShootSheet offline(live.m(), QString("CARD"), "acme", "Launch", media());
-        offline.show();
+        auto& offline = shown<NewShootSheet>(liveSheets, live.m(), QString("CARD"), QString("acme"), QString("Launch"), media());
         runUntil([&] { return offline.shownPlan() && offline.loaded() && offline.clientsLoaded(); }, 20000);
-        save(offline, "shoot-new-offline" + suffix);
+        save(dialogOf(offline), "shoot-new-offline" + suffix);
     }
     SheetModel none(false);
-    NewShootSheet noDrive(none.m(), QString("CARD"), "Acme", "Launch", media());
-    noDrive.show();
+    Held noneSheets;
+    auto& noDrive = shown<NewShootSheet>(noneSheets, none.m(), QString("CARD"), QString("Acme"), QString("Launch"), media());
     // The camera names the sheet waits for, read off the GUI thread.
     runUntil([&] { return none.m().sheetFacts().cameraNames().has_value(); }, 20000);
-    save(noDrive, "shoot-new-no-drive" + suffix);
+    save(dialogOf(noDrive), "shoot-new-no-drive" + suffix);
 
     // A camera clock that is off: the date is today's and the card's is offered.
     const QDate ahead = QDate::currentDate().addDays(40);
@@ -147,10 +165,9 @@ void newShoot(const QString& suffix, const std::function<void(QWidget&, const QS
     g.red = g.total = 1;
     r.groups.push_back(g);
     setCheck(none.m(), "CARD", r);
-    NewShootSheet clock(none.m(), QString("CARD"), {}, {}, media(f.day), false, true);
-    clock.show();
+    auto& clock = shown<NewShootSheet>(noneSheets, none.m(), QString("CARD"), QString(), QString(), media(f.day), false, true);
     runUntil([&] { return clock.draft().clock.has_value(); }, 20000);
-    save(clock, "shoot-new-clock" + suffix);
+    save(dialogOf(clock), "shoot-new-clock" + suffix);
 }
 
 VerifiedCopy::Item item(const QString& name, const QString& folder) {
@@ -165,6 +182,7 @@ VerifiedCopy::Item item(const QString& name, const QString& folder) {
 void copySheets(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     SheetModel none(false);
     AppModel& m = none.m();
+    Held sheets;
     VerifiedCopy::Plan plan;
     plan.items = {item("C0001.MP4", "Clients/Acme/2024-05-03 Party/Video/FX3")};
     plan.clashes = {item("C0002.MP4", "Clients/Acme/2024-05-03 Party/Video/FX3"),
@@ -172,16 +190,12 @@ void copySheets(const QString& suffix, const std::function<void(QWidget&, const 
     plan.target.name = "Studio SSD";
     plan.source = VerifiedCopy::CardSource{{"A001", "", ""}};
     m.copyOutcomes().setClashes(CopyOutcomes::CopyAsk{"CARD", plan});
-    CopyClashSheet clash(m);
-    clash.show();
-    save(clash, "copy-clash" + suffix);
+    save(dialogOf(shown<CopyClashSheet>(sheets, m)), "copy-clash" + suffix);
 
     CopyOutcomes::CopyResult stopped{"CARD", plan, {}};
     stopped.report.stopped = QString("A001 was unplugged during the copy.");
     m.copyOutcomes().setResult(stopped);
-    CopyResultSheet first(m);
-    first.show();
-    save(first, "copy-result-stopped" + suffix);
+    save(dialogOf(shown<CopyResultSheet>(sheets, m)), "copy-result-stopped" + suffix);
     m.copyOutcomes().setResult(std::nullopt);
     // The clashing files left alone, the others copied.
     const auto outcome = [](const VerifiedCopy::Item& i, const VerifiedCopy::Result& result) {
@@ -194,9 +208,7 @@ void copySheets(const QString& suffix, const std::function<void(QWidget&, const 
     for (const VerifiedCopy::Item& clash : plan.clashes)
         left.report.outcomes.push_back(outcome(clash, VerifiedCopy::Result::skipped("already in the folder")));
     m.copyOutcomes().setResult(left);
-    CopyResultSheet second(m);
-    second.show();
-    save(second, "copy-result-left-out" + suffix);
+    save(dialogOf(shown<CopyResultSheet>(sheets, m)), "copy-result-left-out" + suffix);
     m.copyOutcomes().setResult(std::nullopt);
     // Every file copied, one of them maybe checked against the drive's memory.
     VerifiedCopy::Plan whole = plan;
@@ -206,29 +218,25 @@ void copySheets(const QString& suffix, const std::function<void(QWidget&, const 
     for (const VerifiedCopy::Item& i : whole.items) toKnow.report.outcomes.push_back(outcome(i, VerifiedCopy::Result::copied()));
     toKnow.report.outcomes.back().readBack = VerifiedCopy::ReadBackWay::maybeFromMemory;
     m.copyOutcomes().setResult(toKnow);
-    CopyResultSheet third(m);
-    third.show();
-    save(third, "copy-result-to-know" + suffix);
+    save(dialogOf(shown<CopyResultSheet>(sheets, m)), "copy-result-to-know" + suffix);
 }
 
 void addSheets(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     SheetModel live(true);
+    Held sheets;
     const AddToShoot::Shoot party{"Acme", "2024-05-03 Party", "Clients/Acme/2024-05-03 Party"};
     const AddToShoot::Shoot gala{"Acme", "2024-05-03 Gala", "Clients/Acme/2024-05-03 Gala"};
     live.m().openCard("CARD").setSameDayShoots({party, gala});
     live.m().shootForms().setPreferredShoot(party);
     {
-        AddToShootSheet sheet(live.m(), "CARD", media());
-        sheet.show();
+        auto& sheet = shown<AddToShootSheet>(sheets, live.m(), QString("CARD"), media());
         // The plan, once what the catalog holds for the project has landed.
         if (live.work) runUntil([&] { return sheet.currentPlan().has_value(); }, 20000);
-        save(sheet, "shoot-add-to" + suffix);
+        save(dialogOf(sheet), "shoot-add-to" + suffix);
     }
     if (live.work) {
         live.unplug();
-        AddToShootSheet sheet(live.m(), "CARD", media());
-        sheet.show();
-        save(sheet, "shoot-add-to-unplugged" + suffix);
+        save(dialogOf(shown<AddToShootSheet>(sheets, live.m(), QString("CARD"), media())), "shoot-add-to-unplugged" + suffix);
     }
     AppModel::AddFolders pending;
     pending.card = "CARD";
@@ -236,9 +244,13 @@ void addSheets(const QString& suffix, const std::function<void(QWidget&, const Q
     pending.missing.shoot = "/Clients/Acme/2024-05-03 Party";
     pending.missing.destination = pending.missing.shoot + "/Video/FX3";
     pending.missing.create = {pending.missing.shoot + "/Video", pending.missing.destination};
-    AddFoldersSheet folders(live.m(), pending);
-    folders.show();
-    save(folders, "shoot-add-folders" + suffix);
+    save(dialogOf(shown<AddFoldersSheet>(sheets, live.m(), pending)), "shoot-add-folders" + suffix);
+
+    // The longest names a user gives its folders, without spaces.
+    pending.missing.shoot = "/Clients/Northern_Lights/2024-05-03_Harbour_Festival_Evening_Reception_And_Fireworks";
+    pending.missing.destination = pending.missing.shoot + "/Video/FX3_Second_Angle_From_The_Lighthouse_Balcony_Camera_Two";
+    pending.missing.create = {pending.missing.shoot + "/Video", pending.missing.destination};
+    save(dialogOf(shown<AddFoldersSheet>(sheets, live.m(), pending)), "shoot-add-folders-long" + suffix);
 }
 
 }  // namespace

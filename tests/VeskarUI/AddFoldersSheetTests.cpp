@@ -155,11 +155,14 @@ TEST_F(AddFoldersSheets, LongFolderNamesAreCutWithinTheBox) {
     pending.missing.shoot = "/Clients/Northern_Lights/2024-05-03_Harbour_Festival_Evening_Reception_And_Fireworks";
     pending.missing.destination = pending.missing.shoot + "/Video/" + last;
     pending.missing.create = {pending.missing.shoot + "/Video", pending.missing.destination};
-    AddFoldersSheet sheet(m, pending);
-    sheet.show();
+    auto* shown = new AddFoldersSheet(m, pending);
+    SheetDialog dialog(shown, "Add folders", nullptr);  // as the main window shows it
+    dialog.show();
     QCoreApplication::processEvents();
-    sheet.grab();  // drawn, as on the screen
+    dialog.grab();  // drawn, as on the screen
+    const QWidget& sheet = *shown;
     EXPECT_EQ(runOff(sheet), QStringList());
+    EXPECT_EQ(cutWords(sheet), QStringList());
     EXPECT_EQ(LayoutCheck::problems(sheet), QStringList());
     QLabel* name = nullptr;
     for (QLabel* l : sheet.findChildren<QLabel*>("treeName"))

@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
@@ -598,6 +599,41 @@ TEST_F(AddToSheets, LongNamesAreCutWithinTheSheet) {
         if (l->text() != a.body.label()) continue;
         EXPECT_EQ(l->toolTip(), Look::plainTip(a.body.label())) << "the cut body is read whole from its tip";
     }
+}
+
+// A setup without a photo folder puts the photos straight into the project:
+// the line naming a long project keeps within the sheet, cut with "…" and
+// read whole from its tip.
+TEST_F(AddToSheets, PhotosStraightIntoALongNamedProjectKeepWithinTheSheet) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString name = "2024-05-03 Harbour Festival Evening Reception And Fireworks Over The Bay";
+    const AddToShoot::Shoot harbour{"Acme", name, "Clients/Acme/" + name};
+    QDir().mkpath(work.mountPoint() + "/" + harbour.path);
+    QString uuid;
+    {
+        Catalog c(space.catalogPath());
+        uuid = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+        FolderTemplate noPhotos = FolderTemplate::presets().front().template_;
+        std::erase_if(noPhotos.inside, [](const FolderTemplate::Folder& f) { return f.role == FolderTemplate::Folder::Role::photos; });
+        noPhotos.save(uuid, c);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    m.shootForms().showAddTo(cardId, harbour);
+    auto* sheet = new AddToShootSheet(m, cardId, CardMedia("2024-05-03", {"DCIM/100/P1.JPG"}, {camera("Sony FX3", "1111", 3)}, {}));
+    SheetDialog dialog(sheet, "Add", nullptr);
+    dialog.show();
+    ASSERT_TRUE(planned(*sheet));
+    auto* line = sheet->findChild<QLabel*>("photoLine");
+    ASSERT_TRUE(line) << "the photos go straight into the project";
+    EXPECT_EQ(line->text(), "Photos \u2192 straight into " + name);
+    QCoreApplication::processEvents();
+    dialog.grab();  // drawn, as on the screen
+    EXPECT_EQ(runOff(*sheet), QStringList());
+    EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+    EXPECT_EQ(sheet->width(), 520);
+    EXPECT_EQ(line->toolTip(), Look::plainTip(line->text())) << "the cut line is read whole from its tip";
 }
 
 TEST_F(AddToSheets, FolderOptionsKeepTheDefaultsNewFolderAndListEachNameOnce) {

@@ -107,10 +107,12 @@ TEST_F(CopySheets, ALongClashLineIsCutWithinItsBox) {
     const QString name = "HARBOUR_FESTIVAL_EVENING_RECEPTION_SECOND_ANGLE_FROM_THE_LIGHTHOUSE_0001.MOV";
     plan.clashes = {item(name, "Clients/Northern Lights/2024-05-03 Harbour Festival Evening Reception/Video/FX3 Lighthouse")};
     m.copyOutcomes().setClashes(CopyOutcomes::CopyAsk{"CARD-1", plan});
-    CopyClashSheet sheet(m);
-    sheet.show();
+    auto* shown = new CopyClashSheet(m);
+    SheetDialog dialog(shown, "clash", nullptr);  // as the main window shows it
+    dialog.show();
     QCoreApplication::processEvents();
-    sheet.grab();  // drawn, as on the screen
+    dialog.grab();  // drawn, as on the screen
+    const QWidget& sheet = *shown;
     EXPECT_EQ(ShootFixture::runOff(sheet), QStringList());
     EXPECT_EQ(LayoutCheck::problems(sheet), QStringList());
     auto* line = sheet.findChild<QLabel*>("clashLine");

@@ -12,11 +12,13 @@
 #include "VeskarModel/Messages.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/ShootSheets/ClientField.h"
 #include "VeskarUI/ShootSheets/FolderTree.h"
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
+#include "VeskarUI/ShootSheets/SuggestionMenu.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -717,6 +720,103 @@ TEST(NewShootProjectsHeading, NamesTheYearsOfTheProjectsListed) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(NewShootDraft::projectsHeading(c.projects, c.layout, 2025), c.heading);
     }
+}
+
+// The heading over a long-named client's projects keeps within the menu,
+// cut with "…" rather than mid-letter at its edge, and is read whole.
+TEST(NewShootProjectsHeading, ALongClientsHeadingIsCutWithinTheMenu) {
+    ensureApplication();
+    QWidget column;
+    column.setFixedWidth(244);  // the project column of the sheet
+    auto* layout = new QVBoxLayout(&column);
+    auto* field = new ProjectField([](const NewShoot::ProjectEntry&) {}, false, &column);
+    layout->addWidget(field);
+    const QString heading = "Northern Lights Wedding And Events Photography Collective, 2024";
+    field->setProjects({{"2024-05-02 Launch", "Clients/Northern Lights Wedding And Events Photography Collective/2024-05-02 Launch",
+                         "2024-05-02"}},
+                       heading);
+    column.show();
+    field->edit()->setFocus();
+    QFocusEvent focused(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field->edit(), &focused);
+    SuggestionMenu* menu = field->menu();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->heading(), heading);
+    EXPECT_EQ(menu->accessibleName(), heading) << "read whole";
+    const QString shown = menu->shownHeading();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(Look::font(10)).horizontalAdvance(shown), menu->headingRect().width()) << shown.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The longest names a user types, with and without spaces: the client's, the
+// project's, a camera folder's. Every line of the form stays within the
+// sheet, read whole or cut with "…" and given whole as its tip, light and dark.
+TEST_F(NewShootSheets, LongTypedNamesKeepWithinTheSheet) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString spaced = "Northern Lights Wedding And Events Photography Collective Of The Harbour";
+    const QString joined = "Northern_Lights_Wedding_And_Events_Photography_Collective_Of_The_Harbour";
+    // The joined one a client already on the drive: its hint names the folder.
+    ShootDrives::ready(work, {"Clients/Acme", "Clients/" + joined});
+    const QString tooLong = QString("Harbour_Festival_").repeated(12);
+    for (const QString& name : {spaced, joined, tooLong}) {
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE((name + (dark ? " dark" : " light")).toStdString());
+            auto* sheet = new NewShootSheet(model(), cardId, {}, {}, cardMedia());
+            SheetDialog dialog(sheet, "New project", nullptr);
+            dialog.setPalette(Appearance::scheme(dark));
+            dialog.show();
+            ASSERT_TRUE(planned(*sheet));
+            auto* client = sheet->findChild<ClientField*>();
+            client->edit()->setFocus();
+            QTest::keyClicks(client->edit(), name);
+            auto* project = sheet->findChild<ProjectField*>();
+            project->edit()->setFocus();
+            QTest::keyClicks(project->edit(), name);
+            ASSERT_TRUE(runUntil([&] {
+                return sheet->shownPlan() && sheet->shownPlan()->key.shootName == name;
+            }, 20000));
+            QCoreApplication::processEvents();
+            dialog.grab();  // drawn, as on the screen
+            EXPECT_EQ(runOff(*sheet), QStringList());
+            EXPECT_EQ(cutWords(*sheet), QStringList());
+            if (name == joined) {
+                EXPECT_EQ(text(*sheet, "clientHint"), "Adds to existing " + joined + " folder");
+            }
+            EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+            EXPECT_LE(sheet->width(), 536);
+        }
+    }
+}
+
+// A camera of a long model name (its folder named after it): its row keeps
+// within the sheet, the body and the folder picker cut with "…" and read
+// whole from their tips.
+TEST_F(NewShootSheets, ALongCameraNameKeepsItsRowWithinTheSheet) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    const QString model = "ILME-FX3 Full-Frame Cinema Line Camera Body Of The Second Shooter";
+    auto* sheet = new NewShootSheet(this->model(), cardId, "Acme", "Party",
+                                    CardMedia("2024-05-03", {}, {camera(model, "1234567890", 3)}, {}));
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(planned(*sheet));
+    auto* picker = sheet->findChild<QComboBox*>("cameraFolder");
+    ASSERT_TRUE(picker);
+    QCoreApplication::processEvents();
+    dialog.grab();  // drawn, as on the screen
+    EXPECT_EQ(runOff(*sheet), QStringList());
+    EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+    EXPECT_LE(sheet->width(), 536);
+    const QString folder = picker->currentText();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_LT(picker->width(), picker->fontMetrics().horizontalAdvance(folder)) << "the folder is longer than its menu";
+    EXPECT_EQ(picker->toolTip(), Look::plainTip(folder)) << "the cut choice is read whole from its tip";
 }
 
 }  // namespace

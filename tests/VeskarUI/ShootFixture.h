@@ -2,10 +2,13 @@
 #include "Application.h"
 #include "CardFixture.h"
 
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QLabel>
+#include <QTextLayout>
 #include <QTest>
 
 // The shoot sheets' tests: card media made by hand, and a real ext4 working
@@ -66,6 +69,32 @@ inline QStringList runOff(const QWidget& top) {
         if (w->isWindow() || !in || !w->isVisibleTo(&top)) continue;
         if (w->geometry().right() > in->rect().right())
             out << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName();
+    }
+    return out;
+}
+
+// The wrapping labels shown in `top` with a line wider than themselves: a
+// word longer than the label (a name typed without spaces) is cut at its
+// right edge, mid-letter and with no "…", however many lines it is given.
+inline QStringList cutWords(const QWidget& top) {
+    QStringList out;
+    for (const QLabel* l : top.findChildren<QLabel*>()) {
+        if (!l->wordWrap() || !l->isVisibleTo(&top) || l->text().isEmpty() || qobject_cast<const LineLimitedLabel*>(l))
+            continue;
+        const int width = l->contentsRect().width();
+        QTextLayout layout(l->text(), l->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (line.naturalTextWidth() > width + 1) {
+                out << l->objectName() + QStringLiteral(": ") + l->text().left(40);
+                break;
+            }
+        }
+        layout.endLayout();
     }
     return out;
 }
