@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
     // window, "offload" the card offload views (the card and drive pages, the file
     // table, the backup views, the tray), "canvas" the board canvas, "writing" the
     // write-up and brief sheets, "budget" the budget's views, panel, receipt viewer
-    // and printed pages (the pages in light only), "popover" the tray's icon and popover.
+    // and printed pages (the pages in light only), "popover" the tray's icon and popover,
+    // "shots" the shot grid, the Shots tab and the add-shot sheet.
     const std::map<QByteArray, std::function<void(const QString&)>> subsets{
         {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
         {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
@@ -246,6 +247,12 @@ int main(int argc, char** argv) {
              popoverStates(suffix, save);
          }},
         {"canvas", [](const QString& suffix) { canvasStates(suffix, folder, save); }},
+        {"shots",
+         [](const QString& suffix) {
+             shotGridStates(suffix, save);
+             shotListStates(suffix, save);
+             addShotStates(suffix, save);
+         }},
         {"writing",
          [](const QString& suffix) {
              writeUpStates(suffix, save);
