@@ -8,6 +8,7 @@
 #include "WendleUI/Small/FlowChip.h"
 #include "WendleUI/Small/FlowChips.h"
 #include "WendleUI/Small/SheetRoom.h"
+#include "WendleUI/Small/SwitchSegment.h"
 #include "WendleUI/Small/WordsAsCopy.h"
 
 #include <QButtonGroup>
@@ -34,6 +35,7 @@ QPushButton* sourceButton(const QString& title, int width, QWidget* parent) {
     button->setCheckable(true);
     button->setAutoDefault(false);
     button->setMinimumWidth(width);
+    SwitchSegment::style(*button, QStringLiteral("3px 10px"), true);
     return button;
 }
 

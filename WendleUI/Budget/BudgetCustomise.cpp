@@ -10,6 +10,7 @@
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/PopupPlace.h"
+#include "WendleUI/Small/SwitchSegment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,11 +157,7 @@ void BudgetCustomise::buildMoney(QVBoxLayout& column) {
         button->setAutoExclusive(true);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        // The chosen segment in the accent, in either appearance.
-        button->setStyleSheet(QStringLiteral(
-            "QToolButton { border: 1px solid palette(mid); padding: 3px 6px; }"
-            "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text);"
-            " border-color: palette(highlight); }"));
+        SwitchSegment::style(*button, QStringLiteral("3px 6px"), false);
         amountsRow->addWidget(button, 1);
         connect(button, &QToolButton::clicked, this, [this, cents] { change(false, [&](Budget& b) { b.cents = cents; }); });
         return button;

@@ -1,10 +1,12 @@
 #include "WendleUI/Canvas/FieldEditor.h"
 
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
 #include "WendleUI/Small/TypedText.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -45,6 +47,13 @@ void FieldEditor::follow(const FacePiece& piece, QPointF cardAt, const QString& 
     }
 }
 
+void FieldEditor::setPrompt(const QString& words, const QColor& colour) {
+    if (words == prompt_ && colour == promptColour_) return;
+    prompt_ = words;
+    promptColour_ = colour;
+    update();
+}
+
 void FieldEditor::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->key() == Qt::Key_Escape || enter) {
@@ -72,6 +81,15 @@ bool FieldEditor::sceneEvent(QEvent* event) {
 void FieldEditor::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
     QStyleOptionGraphicsItem plain(*option);
     plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    if (!prompt_.isEmpty() && document()->isEmpty()) {
+        painter->save();
+        painter->setFont(font());
+        painter->setPen(promptColour_);
+        const QRectF room = boundingRect();
+        painter->drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                          FittedText::elidedLine(prompt_, font(), room.width()));
+        painter->restore();
+    }
     QGraphicsTextItem::paint(painter, &plain, widget);
 }
 

@@ -23,8 +23,10 @@ public:
     int row() const { return row_; }
     // Follows the face: its place, width, font and colour; the text only when it differs.
     void follow(const FacePiece& piece, QPointF cardAt, const QString& value, const QColor& colour);
+    // The words shown, in their own colour, while nothing is typed.
+    void setPrompt(const QString& words, const QColor& colour);
 
-    // The text alone: no dashed frame while it has the keyboard.
+    // The text alone (or the prompt of an empty field): no dashed frame while it has the keyboard.
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -33,6 +35,8 @@ protected:
 
 private:
     QString field_;
+    QString prompt_;
+    QColor promptColour_;
     int row_;
     bool writing_ = false;
     std::function<void(const QString&)> write_;

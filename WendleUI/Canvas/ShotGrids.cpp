@@ -423,6 +423,8 @@ void ShotGrids::followEditor() {
     piece.field = active->key;
     QString value;
     QColor colour = shotGridTone(Planning::ink(), scene_.look().dark);
+    const QColor faint = shotGridTone(Planning::inkFaint(), scene_.look().dark);
+    const QString prompt = tile ? ShotGridWords::describeShot() : ShotGridWords::nameScene();
     QPointF at;
     if (tile) {
         piece.rect = tile->descriptionArea().adjusted(3 + 5, 4, -3, -2);
@@ -461,6 +463,7 @@ void ShotGrids::followEditor() {
         editor_->setParentItem(g);
         editorKey_ = active->key;
         editor_->follow(piece, at, value, colour);
+        editor_->setPrompt(prompt, faint);
         editor_->setFocus(Qt::MouseFocusReason);
         QTextCursor end(editor_->document());
         end.movePosition(QTextCursor::End);
@@ -468,6 +471,7 @@ void ShotGrids::followEditor() {
         return;
     }
     editor_->follow(piece, at, value, colour);
+    editor_->setPrompt(prompt, faint);
 }
 
 }  // namespace wendle

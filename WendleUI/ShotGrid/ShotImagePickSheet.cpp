@@ -8,6 +8,7 @@
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Presenting/SheetPresenter.h"
 #include "WendleUI/ShotGrid/PickCellDelegate.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFileDialog>
@@ -56,7 +57,7 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
     setFixedWidth(kWidth);
     const WendleModel::BoardHandle board = model_.boardHandle(pick_.boardID);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(22, 22, 22, 22);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(16);
 
     auto* heading = new QVBoxLayout;
@@ -174,8 +175,11 @@ void ShotImagePickSheet::showTitles() {
     const QString shown = title(board.get(), pick_);
     setWindowTitle(shown);
     title_->setText(shown);
+    // One line within the sheet: a shot described at length is cut short, the whole in its tip.
     const QString sub = subtitle(board.get(), pick_);
-    subtitle_->setText(sub);
+    const QString line = FittedText::elidedLine(sub, subtitle_->font(), kWidth - 2 * kPadding);
+    subtitle_->setText(line);
+    subtitle_->setToolTip(line == sub ? QString() : Look::plainTip(sub));
     subtitle_->setVisible(!sub.isEmpty());
 }
 

@@ -30,6 +30,7 @@ class ShotImagePickSheet final : public QDialog {
 
 public:
     static constexpr int kWidth = 760;
+    static constexpr int kPadding = 22;
 
     ShotImagePickSheet(WendleModel& model, ShotImagePick pick, QWidget* parent);
     ~ShotImagePickSheet() override;

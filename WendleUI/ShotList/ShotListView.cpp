@@ -22,6 +22,7 @@
 #include "WendleUI/ShotList/StoryTile.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/ReturnPress.h"
+#include "WendleUI/Small/SwitchSegment.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -80,10 +81,7 @@ QToolButton* modeButton(const QString& words, const QString& symbol, QWidget* pa
     ReturnPress::on(button);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setMinimumHeight(30);
-    // Two halves of one switch: the chosen one filled with the accent.
-    button->setStyleSheet(QStringLiteral(
-        "QToolButton { border: 1px solid palette(mid); padding: 3px 2px; background: palette(button); }"
-        "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text); border-color: palette(highlight); }"));
+    SwitchSegment::style(*button, QStringLiteral("3px 2px"), true);
     return button;
 }
 

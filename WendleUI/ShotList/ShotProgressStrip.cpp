@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kMostBar = 520;
 constexpr double kSegmentGap = 2;
+constexpr double kLeastSegment = 2;
 
 // The segments, drawn by the strip's own list.
 class SegmentBar final : public QWidget {
@@ -33,7 +34,11 @@ protected:
         if (segments_.empty()) return;
         QPainter p(this);
         const double n = double(segments_.size());
-        const double each = std::max(0.0, (width() - kSegmentGap * (n - 1)) / n);
+        // The gaps stay while every segment keeps a few points of its own; a
+        // long shoot's segments stand side by side instead, or the gaps would
+        // take the whole bar and nothing would show.
+        const double gap = (width() - kSegmentGap * (n - 1)) / n >= kLeastSegment ? kSegmentGap : 0.0;
+        const double each = (width() - gap * (n - 1)) / n;
         double x = 0;
         for (ShotProgressStrip::Segment s : segments_) {
             using S = ShotProgressStrip::Segment;
@@ -41,7 +46,7 @@ protected:
                                   : s == S::next ? Planning::systemBlue(palette())
                                                  : Planning::edge().in(this);
             p.fillRect(QRectF(x, 0, each, height()), colour);
-            x += each + kSegmentGap;
+            x += each + gap;
         }
     }
 

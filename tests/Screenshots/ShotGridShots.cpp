@@ -123,6 +123,15 @@ void shotGridStates(const QString& suffix, const std::function<void(QWidget&, co
     sheet(QStringLiteral("shot-image-pick"));
     m.shots().setShotImagePick(std::nullopt);
     settle();
+    // A shot described at length: the subtitle keeps to its one line.
+    m.shots().updateShot(first.id, b.id, [](Shot& s) {
+        s.summary = QStringLiteral("Hands pull the rope taut as the boat swings off the quay, gulls lifting from the "
+                                   "nets behind, the whole harbour waking in the first light");
+    });
+    m.shots().setShotImagePick(ShotImagePick(b.id, first.id, 4.0 / 3.0));
+    sheet(QStringLiteral("shot-image-pick-long"));
+    m.shots().setShotImagePick(std::nullopt);
+    settle();
     m.setScreen(WendleModel::Screen::board(bare.id));
     settle();
     m.shots().setShotImagePick(ShotImagePick(bare.id, bare.scenes[0].shots[0].id, 4.0 / 3.0));

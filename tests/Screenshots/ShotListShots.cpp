@@ -80,7 +80,14 @@ void shotListStates(const QString& suffix, const std::function<void(QWidget&, co
     const Board listed = listBoard();
     Board bare(QUuid::createUuid(), QString(), QString(), LayoutKind::blank, Date::now());
     bare.scenes.clear();
-    store->saveBoards({listed, bare});
+    // A feature's three hundred shots, the first half done: the strip still shows them.
+    Board feature(QUuid::createUuid(), QStringLiteral("Feature"), QString(), LayoutKind::blank, Date::now());
+    feature.scenes = {ShotScene{QUuid::createUuid(), QStringLiteral("Every shot"), {}, {}, {}}};
+    for (int i = 0; i < 300; ++i)
+        feature.scenes[0].shots.push_back(
+            listShot(QStringLiteral("Shot"), Framing::medium, Movement::handheld, QStringLiteral("35mm"), i < 150));
+    ShotList::renumber(feature.scenes);
+    store->saveBoards({listed, bare, feature});
     WendleModel m(store);
     auto pasteboard = std::make_shared<SystemPasteboard>(QApplication::clipboard());
     const auto noPhoto = [](const QString&) { return QString(); };
@@ -114,6 +121,13 @@ void shotListStates(const QString& suffix, const std::function<void(QWidget&, co
         settle();
         save(view, "shot-list-storyboard-drop" + suffix);
         view.setStoryboard(false);
+    }
+    {
+        ShotListView many(m, feature.id, pasteboard, noPhoto);
+        many.resize(1000, 500);
+        many.show();
+        settle();
+        save(many, "shot-list-many-shots" + suffix);
     }
     ShotListView empty(m, bare.id, pasteboard, noPhoto);
     empty.resize(1200, 760);

@@ -249,6 +249,12 @@ int main(int argc, char** argv) {
              popoverStates(suffix, save);
          }},
         {"canvas", [](const QString& suffix) { canvasStates(suffix, folder, save); }},
+        {"shots",
+         [](const QString& suffix) {
+             shotGridStates(suffix, save);
+             shotListStates(suffix, save);
+             addShotStates(suffix, save);
+         }},
         {"writing",
          [](const QString& suffix) {
              writeUpStates(suffix, save);

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <sys/stat.h>
+#include <cstdlib>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -455,4 +456,38 @@ TEST_F(AddShotSheetTest, ASecondReturnBeforeTheSheetGoesAddsNothing) {
     EXPECT_EQ(shots().front().summary, "Runner at dawn");
     EXPECT_TRUE(shots().front().frame);
     EXPECT_EQ(undoSteps(*model, 1), steps + 1);
+}
+
+// The chosen source stands out from the other in either appearance: in dark
+// the two halves of the switch were drawn alike, whichever was chosen.
+TEST_F(AddShotSheetTest, TheChosenSourceStandsOutLightAndDark) {
+    openBoard({QStringLiteral("Kitchen")}, 1);
+    AddShotSheet& sheet = open();
+    const auto fill = [](QAbstractButton* button) {
+        const QImage face = button->grab().toImage();
+        return face.pixelColor(5, face.height() / 2);
+    };
+    const auto apart = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    QPalette dark = sheet.palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Base, QColor(24, 24, 24));
+    dark.setColor(QPalette::Button, QColor(45, 45, 45));
+    dark.setColor(QPalette::ButtonText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    for (const bool inDark : {false, true}) {
+        SCOPED_TRACE(inDark ? "dark" : "light");
+        if (inDark) sheet.setPalette(dark);
+        settle();
+        ASSERT_TRUE(sheet.boardSource()->isChecked());
+        EXPECT_GE(apart(fill(sheet.boardSource()), fill(sheet.uploadSource())), 60);
+        click(sheet.uploadSource());
+        settle();
+        ASSERT_TRUE(sheet.uploadSource()->isChecked());
+        EXPECT_GE(apart(fill(sheet.uploadSource()), fill(sheet.boardSource())), 60);
+        click(sheet.boardSource());
+    }
 }

@@ -3,6 +3,7 @@
 // and the grid as a client sees it.
 #include "ShotGridTest.h"
 
+#include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
 
 using namespace wendle;
@@ -215,6 +216,53 @@ TEST_F(ShotGridTest, ADescriptionClickOpensItsEditorAndTypingIsOneStep) {
     settle();
     EXPECT_EQ(scene().shotGrids().editor(), nullptr);
     EXPECT_FALSE(second->shown().typing);
+}
+
+// A blank description or an untitled scene typed in on the board keeps its
+// prompt, in the faint ink, until the first letter: the editor drew nothing.
+TEST_F(ShotGridTest, TheEditorOfABlankDescriptionOrTitleShowsItsPrompt) {
+    open({gridScene(80, "Kitchen", {gridShot(81, "")}), gridScene(90, "", {gridShot(91, "Door")})});
+    const auto ink = [&] {
+        FieldEditor* editor = scene().shotGrids().editor();
+        EXPECT_NE(editor, nullptr);
+        if (!editor) return std::optional<QColor>();
+        QImage image(editor->boundingRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = editor->boundingRect();
+        editor->paint(&p, &option, nullptr);
+        p.end();
+        // The most opaque pixel drawn, if any.
+        std::optional<QColor> most;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 200 && (!most || c.alpha() > most->alpha())) most = c;
+            }
+        return most;
+    };
+    const QColor faint = Planning::inkFaint().light;
+    const auto close = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    };
+    clickDescription(81);
+    ASSERT_NE(scene().shotGrids().editor(), nullptr);
+    std::optional<QColor> drawn = ink();
+    ASSERT_TRUE(drawn) << "the empty description's editor draws its prompt";
+    EXPECT_TRUE(close(*drawn, faint));
+    QTest::keyClicks(canvas->viewport(), QStringLiteral("W"));
+    settle();
+    drawn = ink();
+    ASSERT_TRUE(drawn);
+    EXPECT_FALSE(close(*drawn, faint)) << "once typed in, the words in ink alone";
+
+    SceneHeadingItem* second = grid()->headings().at(1);
+    clickAt(centreOf(*second, second->titleRect()));
+    ASSERT_EQ(model->activeBox(), std::optional<ActiveBox>(ActiveBox{id(51), ShotGridKeys::sceneKey(id(90)), true}));
+    drawn = ink();
+    ASSERT_TRUE(drawn) << "the untitled scene's editor draws its prompt";
+    EXPECT_TRUE(close(*drawn, faint));
 }
 
 // A description written on several lines in the Shots tab keeps its lines

@@ -94,6 +94,28 @@ TEST_F(ShotImagePickSheetTest, TheTitlesFollowTheShotWhileOpen) {
     EXPECT_EQ(text("pickSubtitle"), QStringLiteral("Kitchen · Wide"));
 }
 
+// A shot described at length: its subtitle keeps to one line inside the sheet,
+// cut short with "…", the whole of it in the tool tip.
+TEST_F(ShotImagePickSheetTest, ALongDescriptionIsCutShortOnItsOneLine) {
+    const QString summary = QStringLiteral("Maya walks the length of the quay at first light, the nets drying behind "
+                                           "her, gulls over the boats, and stops at the end to look out to sea");
+    ShotImagePickSheet* sheet = openSheet(true, [&](Board& b) { b.scenes[0].shots[0].summary = summary; });
+    ASSERT_NE(sheet, nullptr);
+    auto* label = sheet->findChild<QLabel*>(QStringLiteral("pickSubtitle"));
+    ASSERT_NE(label, nullptr);
+    const QString shown = label->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Kitchen · Maya walks")));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+    EXPECT_LE(label->geometry().right(), sheet->width() - 22);
+    EXPECT_EQ(tipAsShown(label->toolTip()), QStringLiteral("Kitchen · ") + summary);
+    // A short one shows whole, with no tip.
+    model->shots().updateShot(id(81), id(1), [](Shot& s) { s.summary = QStringLiteral("Wide"); });
+    settle();
+    EXPECT_EQ(label->text(), QStringLiteral("Kitchen · Wide"));
+    EXPECT_EQ(label->toolTip(), QString());
+}
+
 // A shot's number, its scene's title and its summary are the user's words (or
 // another program's, pasted in a clip): markup in them is shown as typed, and a
 // picture it names on this computer is never read into the sheet.

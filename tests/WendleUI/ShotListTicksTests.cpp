@@ -1,6 +1,9 @@
 // The Shots tab's ticks over a real model and store, offscreen: the progress
 // strip, the phone's ticks asked for once per showing, and a failed fetch.
 #include "ShotListTabTest.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+
+#include <cstdlib>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -125,4 +128,36 @@ TEST_F(ShotListTabTest, AFailedTickFetchChangesNothingAndIsLoggedWithItsKind) {
     EXPECT_TRUE(log.filter(QStringLiteral("phone ticks not taken")).first().contains(QStringLiteral("kind")));
     EXPECT_EQ(*model->board(id(1)), before);
     EXPECT_TRUE(view->isVisible());
+}
+
+// A long shoot's strip still reads: with more shots than the bar has room for
+// 2-point gaps, the done shots show green and the next one blue, in their share
+// of the bar, where the gaps had eaten every segment.
+TEST_F(ShotListTabTest, AStripOfManyShotsStillShowsWhatIsDone) {
+    std::set<int> done;
+    for (int n = 1; n <= 150; ++n) done.insert(n);
+    makeModel({plannedBoard(1, QStringLiteral("Feature"), {300}, done)});
+    open(1, {1000, 700});
+    ShotProgressStrip* strip = view->strip();
+    ASSERT_TRUE(strip->isVisible());
+    const QRect bar = strip->barRect().toAlignedRect();
+    ASSERT_GT(bar.width(), 0);
+    const QImage drawn = strip->grab().toImage();
+    const QColor green = Planning::systemGreen(strip->palette());
+    const QColor blue = Planning::systemBlue(strip->palette());
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 30;
+    };
+    int greens = 0, blues = 0, lastGreen = -1;
+    for (int x = bar.left(); x <= bar.right(); ++x) {
+        const QColor c = drawn.pixelColor(x, bar.center().y());
+        if (near(c, green)) {
+            ++greens;
+            lastGreen = x - bar.left();
+        }
+        if (near(c, blue)) ++blues;
+    }
+    EXPECT_GT(greens, bar.width() / 3) << "half the shots are done";
+    EXPECT_GT(blues, 0) << "the next shot is marked";
+    EXPECT_NEAR(lastGreen, bar.width() / 2, 4) << "the done shots take their share of the bar";
 }
