@@ -141,7 +141,10 @@ void RichTextView::toggleList(const RichEdit& edit) {
         }
         if (!on) continue;
         cursor.setPosition(block.position());
-        const QTextCharFormat looks = block.length() > 1 ? formatAt(block.position()) : textCursor().charFormat();
+        // An empty paragraph gives its marker its own looks, or the typing's
+        // when the caret is in it.
+        const bool typedHere = typing && block.contains(caret.position());
+        const QTextCharFormat looks = block.length() > 1 ? formatAt(block.position()) : typedHere ? *typing : block.charFormat();
         cursor.insertText(edit.marker(k), looks);
     }
     cursor.endEditBlock();

@@ -55,6 +55,24 @@ TEST_F(NoteWritingTest, ListsOnTheSelectedParagraphs) {
     EXPECT_EQ(model->editing(), id(10));
 }
 
+// An empty paragraph a list reaches takes its marker in its own size, not in
+// the looks of wherever the selection's moving end happens to be.
+TEST_F(NoteWritingTest, AnEmptyParagraphKeepsItsSizeUnderAList) {
+    const RichText text({Para(Size::title, {}, {plain("Brief")}), Para(), Para(Size::small, {}, {plain("call")})});
+    for (const auto& [anchor, position] : {std::pair{1, 11}, std::pair{11, 1}}) {
+        SCOPED_TRACE(anchor);
+        RichEditor& editor = write(text.plain(), text);
+        QTextCursor picked(editor.document());
+        picked.setPosition(anchor);
+        picked.setPosition(position, QTextCursor::KeepAnchor);
+        editor.setTextCursor(picked);
+        editor.apply(RichEdit::of(RichEdit::Kind::numbers));
+        EXPECT_EQ(stored(), RichText({Para(Size::title, {}, {plain("1. Brief")}), Para({}, {}, {plain("2. ")}),
+                                      Para(Size::small, {}, {plain("3. call")})}))
+            << JsonKit::dump(stored().toJson()).toOptional().value_or("");
+    }
+}
+
 // Looks chosen for the typing at the caret last through a list put on or
 // taken off its paragraph, which moves the caret.
 TEST_F(NoteWritingTest, TypingLooksOutlastAListChange) {
