@@ -96,7 +96,7 @@ private:
     void selectionMoved();
     Range selection() const;
 
-    void applySize(RichText::Para::Size size, int from, int to, bool centred);
+    void applySize(RichText::Para::Size size, int from, int to);
     void applyCentre();
     void toggleList(const RichEdit& edit);
     void applyInline(const RichEdit& edit);

@@ -52,7 +52,7 @@ void RichTextView::apply(const RichEdit& edit) {
     const Range range = selection();
     switch (edit.kind) {
     case K::size:
-        applySize(edit.size, range.start, range.end, centredAt(*document(), range.start));
+        applySize(edit.size, range.start, range.end);
         break;
     case K::centre:
         applyCentre();
@@ -74,13 +74,15 @@ void RichTextView::apply(const RichEdit& edit) {
     publishLooks();
 }
 
-void RichTextView::applySize(Size size, int from, int to, bool centred) {
+void RichTextView::applySize(Size size, int from, int to) {
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     const QTextBlock last = lastHeld(*document(), from, to);
     for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
         const std::vector<Piece> pieces = piecesOf(block);
         const bool wasBold = boldFace(RichDocument::sizedOf(pieces.empty() ? block.charFormat() : pieces.front().format));
+        // A size leaves each paragraph's alignment as it was.
+        const bool centred = block.blockFormat().alignment().testFlag(Qt::AlignHCenter);
         cursor.setPosition(block.position());
         cursor.setBlockFormat(RichDocument::paraFormat(centred));
         cursor.setBlockCharFormat(RichDocument::emptyRunFormat(size, centred, ink_));
@@ -97,7 +99,8 @@ void RichTextView::applySize(Size size, int from, int to, bool centred) {
     QTextCursor typing = textCursor();
     if (typing.hasSelection()) return;
     const QTextCharFormat before = typing.charFormat();
-    typing.setCharFormat(RichDocument::runFormat(RichDocument::runOf(before, boldFace(RichDocument::sizedOf(before))), size, centred, ink_));
+    typing.setCharFormat(RichDocument::runFormat(RichDocument::runOf(before, boldFace(RichDocument::sizedOf(before))), size,
+                                                 centredAt(*document(), typing.position()), ink_));
     setTextCursor(typing);
 }
 
@@ -141,7 +144,10 @@ void RichTextView::toggleList(const RichEdit& edit) {
         }
         if (!on) continue;
         cursor.setPosition(block.position());
-        const QTextCharFormat looks = block.length() > 1 ? formatAt(block.position()) : textCursor().charFormat();
+        // An empty paragraph gives its marker its own looks, or the typing's
+        // when the caret is in it.
+        const bool typedHere = typing && block.contains(caret.position());
+        const QTextCharFormat looks = block.length() > 1 ? formatAt(block.position()) : typedHere ? *typing : block.charFormat();
         cursor.insertText(edit.marker(k), looks);
     }
     cursor.endEditBlock();

@@ -55,6 +55,45 @@ TEST_F(NoteWritingTest, ListsOnTheSelectedParagraphs) {
     EXPECT_EQ(model->editing(), id(10));
 }
 
+// An empty paragraph a list reaches takes its marker in its own size, not in
+// the looks of wherever the selection's moving end happens to be.
+TEST_F(NoteWritingTest, AnEmptyParagraphKeepsItsSizeUnderAList) {
+    const RichText text({Para(Size::title, {}, {plain("Brief")}), Para(), Para(Size::small, {}, {plain("call")})});
+    for (const auto& [anchor, position] : {std::pair{1, 11}, std::pair{11, 1}}) {
+        SCOPED_TRACE(anchor);
+        RichEditor& editor = write(text.plain(), text);
+        QTextCursor picked(editor.document());
+        picked.setPosition(anchor);
+        picked.setPosition(position, QTextCursor::KeepAnchor);
+        editor.setTextCursor(picked);
+        editor.apply(RichEdit::of(RichEdit::Kind::numbers));
+        EXPECT_EQ(stored(), RichText({Para(Size::title, {}, {plain("1. Brief")}), Para({}, {}, {plain("2. ")}),
+                                      Para(Size::small, {}, {plain("3. call")})}))
+            << JsonKit::dump(stored().toJson()).toOptional().value_or("");
+    }
+}
+
+// A size over paragraphs of either alignment changes their size alone: each
+// keeps its own centring, whichever the selection starts in.
+TEST_F(NoteWritingTest, ASizeLeavesEachParagraphsAlignment) {
+    struct Case {
+        const char* what;
+        std::optional<bool> first, second;
+    };
+    for (const Case& c : {Case{"centred, then not", true, {}}, Case{"not, then centred", {}, true}}) {
+        SCOPED_TRACE(c.what);
+        const RichText text({Para(Size::title, c.first, {plain("Brief")}), Para({}, c.second, {plain("call")})});
+        RichEditor& editor = write(text.plain(), text);
+        QTextCursor picked(editor.document());
+        picked.setPosition(1);
+        picked.setPosition(8, QTextCursor::KeepAnchor);
+        editor.setTextCursor(picked);
+        editor.apply(RichEdit::sized(Size::heading));
+        EXPECT_EQ(stored(), RichText({Para(Size::heading, c.first, {plain("Brief")}), Para(Size::heading, c.second, {plain("call")})}))
+            << JsonKit::dump(stored().toJson()).toOptional().value_or("");
+    }
+}
+
 // Looks chosen for the typing at the caret last through a list put on or
 // taken off its paragraph, which moves the caret.
 TEST_F(NoteWritingTest, TypingLooksOutlastAListChange) {
