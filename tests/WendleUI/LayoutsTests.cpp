@@ -303,6 +303,29 @@ TEST_F(LayoutsTest, ManyAndLongLayoutNamesKeepTheSheetItsWidthAndThePickedOneInV
     EXPECT_EQ(sheet->width(), 760);
 }
 
+TEST_F(LayoutsTest, AChipReachedWithTheKeyboardIsScrolledIntoView) {
+    // Six chips, wider together than the sheet: it opens scrolled to the last.
+    WendleModel& m = modelWith({savedLayout(2, "Pitch day", {}), savedLayout(3, "Stills", {}),
+                                savedLayout(4, "Music video", {}), savedLayout(1, "Interview day", {})});
+    WendleRootView view(m);
+    NewProjectSheet* sheet = openOnSaved(view);
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<LayoutChip*>& chips = sheet->chips();
+    ASSERT_EQ(chips.size(), 6u);
+    const auto wholeInView = [](QWidget* w) { return w->visibleRegion().boundingRect() == w->rect(); };
+    ASSERT_TRUE(waitFor([&] { return wholeInView(chips.back()) && sheet->nameField()->hasFocus(); }));
+    ASSERT_FALSE(wholeInView(chips.front()));
+
+    QTest::keyClick(sheet->nameField(), Qt::Key_Tab);
+    ASSERT_TRUE(chips.front()->hasFocus());
+    EXPECT_TRUE(waitFor([&] { return wholeInView(chips.front()); })) << "Tab from the name shows the first chip";
+
+    sheet->cancelButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sheet->cancelButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(chips.back()->hasFocus());
+    EXPECT_TRUE(waitFor([&] { return wholeInView(chips.back()); })) << "Shift+Tab from Cancel shows the last chip";
+}
+
 TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsking) {
     WendleModel& m = modelWith({});
     LayoutsView view(m);
