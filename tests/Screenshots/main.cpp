@@ -235,7 +235,8 @@ int main(int argc, char** argv) {
     // table, the backup views, the tray), "canvas" the board canvas, "writing" the
     // write-up and brief sheets, "budget" the budget's views, panel, receipt viewer
     // and printed pages (the pages in light only), "popover" the tray's icon and popover,
-    // "documents" document cards and the document viewer.
+    // "documents" document cards and the document viewer, "planning" the planning
+    // area's home, layouts screen, new-project sheet, save-as-layout prompt and sidebar.
     const std::map<QByteArray, std::function<void(const QString&)>> subsets{
         {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
         {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
@@ -255,6 +256,7 @@ int main(int argc, char** argv) {
              briefStates(suffix, save);
          }},
         {"documents", [](const QString& suffix) { documentViewerStates(suffix, save); }},
+        {"planning", [](const QString& suffix) { planningStates(suffix, folder, save); }},
         {"budget",
          [](const QString& suffix) {
              budgetStates(suffix, save);
