@@ -303,6 +303,21 @@ TEST_F(LayoutsTest, ManyAndLongLayoutNamesKeepTheSheetItsWidthAndThePickedOneInV
     EXPECT_EQ(sheet->width(), 760);
 }
 
+TEST_F(LayoutsTest, ThePickedChipShowsWhenTheKeyboardIsOnIt) {
+    WendleModel& m = modelWith({});
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+    NewProjectSheet* sheet = openSheet(view, NewProjectDraft{});
+    ASSERT_NE(sheet, nullptr);
+    LayoutChip* production = sheet->chips().front();
+    ASSERT_TRUE(production->isChecked());
+    ASSERT_TRUE(waitFor([&] { return sheet->nameField()->hasFocus(); }));
+    const QImage away = production->grab().toImage();
+    QTest::keyClick(sheet->nameField(), Qt::Key_Tab);
+    ASSERT_TRUE(production->hasFocus());
+    EXPECT_NE(production->grab().toImage(), away) << "Tab onto the picked layout changes nothing to be seen";
+}
+
 TEST_F(LayoutsTest, AChipReachedWithTheKeyboardIsScrolledIntoView) {
     // Six chips, wider together than the sheet: it opens scrolled to the last.
     WendleModel& m = modelWith({savedLayout(2, "Pitch day", {}), savedLayout(3, "Stills", {}),
