@@ -111,6 +111,11 @@ protected:
         settle();
         return sheet;
     }
+    // Shows the root view and opens the sheet on a fresh draft.
+    NewProjectSheet* openFresh(WendleRootView& view) {
+        showAt(view, {1100, 680});
+        return openSheet(view, NewProjectDraft{});
+    }
     // Shows the root view and opens the sheet on the saved layout lid(1).
     NewProjectSheet* openOnSaved(WendleRootView& view) {
         showAt(view, {1100, 680});
@@ -129,8 +134,7 @@ protected:
 TEST_F(LayoutsTest, ReturnCreatesTheProjectFirstAndOpensIt) {
     WendleModel& m = modelWith({});
     WendleRootView view(m);
-    showAt(view, {1100, 680});
-    NewProjectSheet* sheet = openSheet(view, NewProjectDraft{});
+    NewProjectSheet* sheet = openFresh(view);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(checked(*sheet), std::vector<QString>{"Production"});
     EXPECT_EQ(sheet->summaryLabel()->text(), Layouts::summary(LayoutKind::production));
@@ -306,8 +310,7 @@ TEST_F(LayoutsTest, ManyAndLongLayoutNamesKeepTheSheetItsWidthAndThePickedOneInV
 TEST_F(LayoutsTest, ThePickedChipShowsWhenTheKeyboardIsOnIt) {
     WendleModel& m = modelWith({});
     WendleRootView view(m);
-    showAt(view, {1100, 680});
-    NewProjectSheet* sheet = openSheet(view, NewProjectDraft{});
+    NewProjectSheet* sheet = openFresh(view);
     ASSERT_NE(sheet, nullptr);
     LayoutChip* production = sheet->chips().front();
     ASSERT_TRUE(production->isChecked());
