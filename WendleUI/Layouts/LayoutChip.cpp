@@ -48,9 +48,11 @@ void LayoutChip::paintEvent(QPaintEvent*) {
         p.setPen(QPen(Planning::edge().in(this), 0.5));
         p.drawRect(edge.adjusted(0.25, 0.25, -0.25, -0.25));
     }
-    if (hasFocus() && !isChecked()) {
+    // The keyboard's mark, inside the picked chip's border when it is on that one.
+    if (hasFocus()) {
+        const double inset = isChecked() ? 3.5 : 1.5;
         p.setPen(QPen(Planning::systemBlue(palette()), 1, Qt::DotLine));
-        p.drawRect(edge.adjusted(1.5, 1.5, -1.5, -1.5));
+        p.drawRect(edge.adjusted(inset, inset, -inset, -inset));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/ReturnPress.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -129,6 +130,7 @@ QScrollArea* NewProjectSheet::buildLayoutRow() {
 
 void NewProjectSheet::addChip(LayoutChip* chip, std::function<void()> pick) {
     chips_.push_back(chip);
+    chip->installEventFilter(this);
     ReturnPress::on(chip);  // picks the layout, as Space does, rather than make the project
     connect(chip, &QAbstractButton::clicked, this, [this, pick = std::move(pick)] {
         pick();
@@ -194,6 +196,17 @@ void NewProjectSheet::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool NewProjectSheet::eventFilter(QObject* watched, QEvent* event) {
+    // A chip the keyboard moves to comes into view, however far along the row
+    // it stands; one clicked stays where it is, under the pointer.
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            if (auto* chip = qobject_cast<QWidget*>(watched)) row_->ensureWidgetVisible(chip, 0, 0);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void NewProjectSheet::showEvent(QShowEvent* event) {

@@ -262,6 +262,7 @@ int main(int argc, char** argv) {
          }},
         {"documents", [](const QString& suffix) { documentViewerStates(suffix, save); }},
         {"links", [](const QString& suffix) { linkCardStates(suffix, save); }},
+        {"planning", [](const QString& suffix) { planningStates(suffix, folder, save); }},
         {"budget",
          [](const QString& suffix) {
              budgetStates(suffix, save);

@@ -111,6 +111,11 @@ protected:
         settle();
         return sheet;
     }
+    // Shows the root view and opens the sheet on a fresh draft.
+    NewProjectSheet* openFresh(WendleRootView& view) {
+        showAt(view, {1100, 680});
+        return openSheet(view, NewProjectDraft{});
+    }
     // Shows the root view and opens the sheet on the saved layout lid(1).
     NewProjectSheet* openOnSaved(WendleRootView& view) {
         showAt(view, {1100, 680});
@@ -129,8 +134,7 @@ protected:
 TEST_F(LayoutsTest, ReturnCreatesTheProjectFirstAndOpensIt) {
     WendleModel& m = modelWith({});
     WendleRootView view(m);
-    showAt(view, {1100, 680});
-    NewProjectSheet* sheet = openSheet(view, NewProjectDraft{});
+    NewProjectSheet* sheet = openFresh(view);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(checked(*sheet), std::vector<QString>{"Production"});
     EXPECT_EQ(sheet->summaryLabel()->text(), Layouts::summary(LayoutKind::production));
@@ -301,6 +305,43 @@ TEST_F(LayoutsTest, ManyAndLongLayoutNamesKeepTheSheetItsWidthAndThePickedOneInV
     QTest::mouseClick(sheet->chips()[1], Qt::LeftButton);
     EXPECT_EQ(footer->text(), "Blank");
     EXPECT_EQ(sheet->width(), 760);
+}
+
+TEST_F(LayoutsTest, ThePickedChipShowsWhenTheKeyboardIsOnIt) {
+    WendleModel& m = modelWith({});
+    WendleRootView view(m);
+    NewProjectSheet* sheet = openFresh(view);
+    ASSERT_NE(sheet, nullptr);
+    LayoutChip* production = sheet->chips().front();
+    ASSERT_TRUE(production->isChecked());
+    ASSERT_TRUE(waitFor([&] { return sheet->nameField()->hasFocus(); }));
+    const QImage away = production->grab().toImage();
+    QTest::keyClick(sheet->nameField(), Qt::Key_Tab);
+    ASSERT_TRUE(production->hasFocus());
+    EXPECT_NE(production->grab().toImage(), away) << "Tab onto the picked layout changes nothing to be seen";
+}
+
+TEST_F(LayoutsTest, AChipReachedWithTheKeyboardIsScrolledIntoView) {
+    // Six chips, wider together than the sheet: it opens scrolled to the last.
+    WendleModel& m = modelWith({savedLayout(2, "Pitch day", {}), savedLayout(3, "Stills", {}),
+                                savedLayout(4, "Music video", {}), savedLayout(1, "Interview day", {})});
+    WendleRootView view(m);
+    NewProjectSheet* sheet = openOnSaved(view);
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<LayoutChip*>& chips = sheet->chips();
+    ASSERT_EQ(chips.size(), 6u);
+    const auto wholeInView = [](QWidget* w) { return w->visibleRegion().boundingRect() == w->rect(); };
+    ASSERT_TRUE(waitFor([&] { return wholeInView(chips.back()) && sheet->nameField()->hasFocus(); }));
+    ASSERT_FALSE(wholeInView(chips.front()));
+
+    QTest::keyClick(sheet->nameField(), Qt::Key_Tab);
+    ASSERT_TRUE(chips.front()->hasFocus());
+    EXPECT_TRUE(waitFor([&] { return wholeInView(chips.front()); })) << "Tab from the name shows the first chip";
+
+    sheet->cancelButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sheet->cancelButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(chips.back()->hasFocus());
+    EXPECT_TRUE(waitFor([&] { return wholeInView(chips.back()); })) << "Shift+Tab from Cancel shows the last chip";
 }
 
 TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsking) {
