@@ -248,6 +248,7 @@ int main(int argc, char** argv) {
              trayStates(suffix, save);
              popoverStates(suffix, save);
          }},
+        {"shoot-sheets", [](const QString& suffix) { shootSheetStates(suffix, save); }},
         {"canvas", [](const QString& suffix) { canvasStates(suffix, folder, save); }},
         {"shots",
          [](const QString& suffix) {
