@@ -310,6 +310,29 @@ TEST_F(SidebarKeys, TheKeyboardGoesOnFromTheHeadingOfAFoldedSection) {
     EXPECT_EQ(m.selection(), QString("W1")) << "a heading chooses nothing";
 }
 
+// The keyboard on a row that does not fold or choose ("Plugged in", "Nothing
+// plugged in") shows where it is too, as on a folding heading.
+TEST_F(SidebarKeys, TheKeyboardShowsOnEveryRowItRestsOn) {
+    AppModel& m = model();
+    list->setFocus();
+    const QModelIndex plugged = list->items().heading(QString());
+    const auto drawn = [&](const QModelIndex& row) { return list->viewport()->grab(list->visualRect(row)).toImage(); };
+    const QImage headingAway = drawn(plugged);
+    QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_EQ(list->currentIndex(), plugged);
+    EXPECT_NE(drawn(plugged), headingAway) << "\"Plugged in\" looks the same with the keyboard on it";
+
+    StandInDrives::mounts(m).erase("W1");
+    m.standInChanged(AppModel::Field::mounts);
+    const QModelIndex nothing = list->items().index(0, 0, list->items().heading(QString()));
+    ASSERT_EQ(nothing.data().toString(), "Nothing plugged in");
+    const QImage textAway = drawn(nothing);
+    list->selectionModel()->setCurrentIndex(list->items().heading(QString()), QItemSelectionModel::NoUpdate);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex(), nothing);
+    EXPECT_NE(drawn(nothing), textAway) << "\"Nothing plugged in\" looks the same with the keyboard on it";
+}
+
 // The keyboard opens a row's menu with Shift+F10 (keyboards without a menu
 // key): the drive's menu beside its row, nothing on a heading.
 TEST_F(SidebarKeys, ShiftF10OpensTheMenuOfTheRowTheKeyboardIsOn) {
