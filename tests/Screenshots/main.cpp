@@ -242,6 +242,11 @@ int main(int argc, char** argv) {
              setupPageStates(suffix, save);
          }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},
+        {"main",
+         [](const QString& suffix) {
+             mainWindowStates(suffix, save);
+             dialogStates(suffix, save);
+         }},
         {"popover",
          [](const QString& suffix) {
              trayStates(suffix, save);
