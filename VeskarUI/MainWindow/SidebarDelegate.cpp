@@ -27,6 +27,18 @@ QSize SidebarDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& 
     return QSize(180, kind == RowKind::heading ? 26 : 28);
 }
 
+namespace {
+
+// The keyboard on a heading or a text row (which is never selected) shows as a ring.
+void keyboardRing(QPainter& p, const QStyleOptionViewItem& option) {
+    if (!(option.state & QStyle::State_HasFocus)) return;
+    p.setPen(QPen(Look::systemBlue(option.palette), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(option.rect).adjusted(4.75, 1.75, -4.75, -1.75), 6, 6);
+}
+
+}  // namespace
+
 void SidebarDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
@@ -47,16 +59,12 @@ void SidebarDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         p->setFont(Look::font(11, QFont::DemiBold));
         p->setPen(Look::ink(pal, Look::secondary));
         p->drawText(r.adjusted(9 + 5, 2, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, index.data().toString());
-        // The keyboard on a heading (which is never selected) shows as a ring.
-        if (folds && (option.state & QStyle::State_HasFocus)) {
-            p->setPen(QPen(Look::systemBlue(pal), 1.5));
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(QRectF(option.rect).adjusted(4.75, 1.75, -4.75, -1.75), 6, 6);
-        }
+        keyboardRing(*p, option);
     } else if (kind == RowKind::text) {
         p->setFont(Look::font(13));
         p->setPen(Look::ink(pal, Look::tertiary));
         p->drawText(r.adjusted(22, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, index.data().toString());
+        keyboardRing(*p, option);
     } else {
         const auto f = index.data(SidebarRoles::facts).value<DriveRowFacts>();
         if (option.state & QStyle::State_Selected) {

@@ -71,6 +71,9 @@ void SidebarList::applyFolds() {
 
 void SidebarList::applySelection() {
     const QModelIndex want = model_.selection() ? items_->indexOf(*model_.selection()) : QModelIndex();
+    // The keyboard never rests on a row a folded section hides: the arrows
+    // would go on from the top of the list. It stands on that section's heading.
+    if (foldedAway(currentIndex())) selectionModel()->setCurrentIndex(currentIndex().parent(), QItemSelectionModel::NoUpdate);
     // The keyboard resting on a heading or a text row stays there (a second
     // Return folds again, it does not land on a drive); the drive chosen is
     // marked all the same.
@@ -84,12 +87,19 @@ void SidebarList::applySelection() {
         return;
     }
     if (want == current && (!want.isValid() || selectionModel()->isSelected(want))) return;
-    if (want.isValid()) {
+    if (foldedAway(want)) {
+        selectionModel()->select(want, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(want.parent(), QItemSelectionModel::NoUpdate);
+    } else if (want.isValid()) {
         selectionModel()->setCurrentIndex(want, QItemSelectionModel::ClearAndSelect);
     } else {
         selectionModel()->clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
+}
+
+bool SidebarList::foldedAway(const QModelIndex& row) const {
+    return row.isValid() && row.parent().isValid() && !isExpanded(row.parent());
 }
 
 void SidebarList::chosen(const QModelIndex& index) {

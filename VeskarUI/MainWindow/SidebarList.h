@@ -29,6 +29,8 @@ private:
     void applyFolds();
     void applySelection();
     void chosen(const QModelIndex& index);
+    // A drive row hidden by its folded section.
+    bool foldedAway(const QModelIndex& row) const;
     // Folds or unfolds the section of a folding heading; false for any other row.
     bool fold(const QModelIndex& heading);
     static bool foldKey(const QKeyEvent* event);

@@ -55,6 +55,14 @@ void mainWindowStates(const QString& suffix, const std::function<void(QWidget&, 
         m.sidebar().setSectionOpen("recent", true);
         m.sidebar().setSectionOpen("backups", true);
 
+        // The keyboard on the chosen backup drive as its section folds: on the heading.
+        m.setSelection(QString("B1"));
+        view.activateWindow();
+        view.findChild<SidebarList*>()->setFocus();
+        m.sidebar().setSectionOpen("backups", false);
+        save(view, "main-backup-folded-keys" + suffix);
+        m.sidebar().setSectionOpen("backups", true);
+
         m.setSelection(QString("W1"));
         save(view, "main-working-selected" + suffix);
     }

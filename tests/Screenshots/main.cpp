@@ -243,6 +243,11 @@ int main(int argc, char** argv) {
          }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},
         {"sort", [](const QString& suffix) { sortWindowStates(suffix, save); }},
+        {"main",
+         [](const QString& suffix) {
+             mainWindowStates(suffix, save);
+             dialogStates(suffix, save);
+         }},
         {"popover",
          [](const QString& suffix) {
              trayStates(suffix, save);

@@ -277,6 +277,62 @@ TEST_F(SidebarKeys, KeysFoldAndUnfoldASection) {
     EXPECT_EQ(rows(list, "Backup drives"), QStringList{"FAKE Back"});
 }
 
+// The keyboard on a drive whose section is folded under it, by the mouse or by
+// the drive moving into a folded section, goes on from that section's heading:
+// the arrows never jump to the top of the list and open another drive's page.
+TEST_F(SidebarKeys, TheKeyboardGoesOnFromTheHeadingOfAFoldedSection) {
+    AppModel& m = model();
+    m.sidebar().setSectionOpen("backups", true);
+    const QModelIndex heading = list->items().heading("backups");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(m.selection(), QString("B1"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(heading).center());
+    ASSERT_FALSE(list->isExpanded(heading));
+    EXPECT_EQ(list->currentIndex(), heading);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(m.selection(), QString("B1")) << "nothing below the folded section to go to";
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(m.selection(), QString("W1")) << "up from the heading is the drive above it";
+
+    // The chosen working drive unplugged goes to "Working drives", folded.
+    m.sidebar().setSectionOpen("working", false);
+    StandInDrives::mounts(m).erase("W1");
+    m.standInChanged(AppModel::Field::mounts);
+    const QModelIndex working = list->items().heading("working");
+    ASSERT_TRUE(working.isValid());
+    ASSERT_FALSE(list->isExpanded(working));
+    EXPECT_EQ(list->currentIndex(), working);
+    EXPECT_EQ(m.selection(), QString("W1"));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex(), list->items().heading("backups"));
+    EXPECT_EQ(m.selection(), QString("W1")) << "a heading chooses nothing";
+}
+
+// The keyboard on a row that does not fold or choose ("Plugged in", "Nothing
+// plugged in") shows where it is too, as on a folding heading.
+TEST_F(SidebarKeys, TheKeyboardShowsOnEveryRowItRestsOn) {
+    AppModel& m = model();
+    list->setFocus();
+    const QModelIndex plugged = list->items().heading(QString());
+    const auto drawn = [&](const QModelIndex& row) { return list->viewport()->grab(list->visualRect(row)).toImage(); };
+    const QImage headingAway = drawn(plugged);
+    QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_EQ(list->currentIndex(), plugged);
+    EXPECT_NE(drawn(plugged), headingAway) << "\"Plugged in\" looks the same with the keyboard on it";
+
+    StandInDrives::mounts(m).erase("W1");
+    m.standInChanged(AppModel::Field::mounts);
+    const QModelIndex nothing = list->items().index(0, 0, list->items().heading(QString()));
+    ASSERT_EQ(nothing.data().toString(), "Nothing plugged in");
+    const QImage textAway = drawn(nothing);
+    list->selectionModel()->setCurrentIndex(list->items().heading(QString()), QItemSelectionModel::NoUpdate);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex(), nothing);
+    EXPECT_NE(drawn(nothing), textAway) << "\"Nothing plugged in\" looks the same with the keyboard on it";
+}
+
 // The keyboard opens a row's menu with Shift+F10 (keyboards without a menu
 // key): the drive's menu beside its row, nothing on a heading.
 TEST_F(SidebarKeys, ShiftF10OpensTheMenuOfTheRowTheKeyboardIsOn) {
