@@ -223,6 +223,25 @@ TEST_F(ClipboardTest, ACutColumnTakesItsCardsAlong) {
     EXPECT_EQ(back.lines[0].from, first.id);
 }
 
+// A card opening a board below is never copied, so a cut leaves it where it
+// is, still opening its board: cut, it went into the trash and let go of
+// that board, and no paste brought it back.
+TEST_F(ClipboardTest, ACutLeavesTheCardOfABoardBelow) {
+    Board b = board(1);
+    FreeCard opener(id(621), FreeKind::board, 500, 100);
+    opener.link = id(2);
+    b.free = {note(1, "A", ""), opener};
+    start(b, board(2, 1));
+
+    ASSERT_TRUE(model->clipboard().command(Command::selectAll, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::cut, pasteboard));
+    ASSERT_EQ(one().free.size(), 1u);
+    EXPECT_EQ(one().free[0].id, opener.id);
+    EXPECT_EQ(model->board(id(2))->parent, id(1)) << "the board below was let go";
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    EXPECT_EQ(one().free.size(), 2u);
+}
+
 // An Undo asked while a copy is still being made waits for it, then takes
 // back the step of the board it was asked on. Should the user have left for
 // another screen meanwhile, nothing is taken back there: the home screen's
