@@ -130,9 +130,16 @@ bool BoardClipboard::command(Command command, const std::shared_ptr<Pasteboard>&
 bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard) {
     std::optional<CardClip> clip = makeClip(board);
     if (!clip) return false;
+    // A cut takes what its clip holds, no more, no less: the cards of a picked
+    // column too, which deleting the column alone would leave on the board
+    // beside their copies, but no card of a board below, which no clip holds.
+    std::set<QUuid> pick;
+    for (const FreeCard& c : clip->cards) pick.insert(c.id);
+    for (const Line& l : clip->lines) pick.insert(l.id);
+    for (const MediaItem& m : clip->pictures) pick.insert(m.id);
     // The cut things leave only once their clip is on the clipboard.
-    const auto written = [this, board, cut, pasteboard, pick = picked()](const CardClip& c, QByteArray bytes,
-                                                                         QByteArray hash) {
+    const auto written = [this, board, cut, pasteboard, pick = std::move(pick)](const CardClip& c, QByteArray bytes,
+                                                                                QByteArray hash) {
         writtenHash_ = std::move(hash);
         pasteboard->write(clipboardContentsOf(c, std::move(bytes)));
         setPasteState(PasteState{pasteboard->changeCount(), 0});

@@ -182,6 +182,66 @@ TEST_F(ClipboardTest, CutAndEmptyPicks) {
     EXPECT_FALSE(model->clipboard().command(Command::paste, pasteboard));  // no board in front
 }
 
+// A cut column takes the cards it holds along, as its clip does: none of them
+// stays behind to be pasted a second time beside the copy. Picked with Select
+// All, which picks no card inside a column, the board is left empty; Paste
+// brings the column back holding its cards, and one Undo of the cut puts
+// everything back in its column.
+TEST_F(ClipboardTest, ACutColumnTakesItsCardsAlong) {
+    Board b = board(1);
+    FreeCard column(id(610), FreeKind::column, 300, 300);
+    FreeCard first = note(1, "first", "", 10, 10), second = note(2, "second", "", 10, 140);
+    first.parent = second.parent = column.id;
+    FreeCard loose = note(3, "loose", "", 900, 300);
+    b.free = {column, first, second, loose};
+    b.lines = {Line(id(800), first.id, loose.id, 0, 0, 0, 0)};
+    start(b);
+
+    ASSERT_TRUE(model->clipboard().command(Command::selectAll, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::cut, pasteboard));
+    EXPECT_TRUE(one().free.empty()) << "a card of the cut column stayed on the board";
+    EXPECT_TRUE(one().lines.empty());
+
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    const Board pasted = one();
+    ASSERT_EQ(pasted.free.size(), 4u);
+    const auto held = std::count_if(pasted.free.begin(), pasted.free.end(), [&](const FreeCard& c) {
+        return c.parent && *c.parent == pasted.free[0].id;
+    });
+    EXPECT_EQ(held, 2) << "the pasted column holds its two cards";
+    EXPECT_EQ(pasted.lines.size(), 1u);
+
+    model->undo();
+    model->undo();
+    const Board back = one();
+    ASSERT_EQ(back.free.size(), 4u);
+    for (const FreeCard& c : back.free)
+        if (c.id == first.id || c.id == second.id) {
+            EXPECT_EQ(c.parent, column.id) << c.title.toStdString();
+        }
+    ASSERT_EQ(back.lines.size(), 1u);
+    EXPECT_EQ(back.lines[0].from, first.id);
+}
+
+// A card opening a board below is never copied, so a cut leaves it where it
+// is, still opening its board: cut, it went into the trash and let go of
+// that board, and no paste brought it back.
+TEST_F(ClipboardTest, ACutLeavesTheCardOfABoardBelow) {
+    Board b = board(1);
+    FreeCard opener(id(621), FreeKind::board, 500, 100);
+    opener.link = id(2);
+    b.free = {note(1, "A", ""), opener};
+    start(b, board(2, 1));
+
+    ASSERT_TRUE(model->clipboard().command(Command::selectAll, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::cut, pasteboard));
+    ASSERT_EQ(one().free.size(), 1u);
+    EXPECT_EQ(one().free[0].id, opener.id);
+    EXPECT_EQ(model->board(id(2))->parent, id(1)) << "the board below was let go";
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    EXPECT_EQ(one().free.size(), 2u);
+}
+
 // An Undo asked while a copy is still being made waits for it, then takes
 // back the step of the board it was asked on. Should the user have left for
 // another screen meanwhile, nothing is taken back there: the home screen's
