@@ -116,9 +116,17 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
         return openForLine(line);
     if (PictureTile* tile = firstMarked<PictureTile>(marked, [this](const QUuid& id) { return scene_->pictureTile(id); }))
         return openForTile(tile);
-    // A picked section: the menu of its title strip, as a secondary click there opens it.
+    // A picked section: the menu of its title strip, as a secondary click there
+    // opens it; a call sheet with every row deleted has no row to pick, and
+    // its own menu, which brings them back, opens on the sheet instead.
     if (const std::optional<QUuid>& section = model_.pickedSection())
         if (SectionItem* item = scene_->sectionItem(*section)) {
+            if (CallSheetItem* sheet = scene_->callSheets().sheet(*section); sheet && sheet->rows().empty())
+                if (QMenu* menu = scene_->callSheets().menu(*section, QString(), this)) {
+                    menu->setAttribute(Qt::WA_DeleteOnClose);
+                    menu->popup(viewport()->mapToGlobal(mapFromScene(sheet->sceneBoundingRect().center())));
+                    return true;
+                }
             QMenu* menu = sectionMenu(*section, this);
             if (!menu) return false;
             const QPointF strip = item->frame().topLeft() + QPointF(12, SectionItem::kStripRow / 2);

@@ -719,6 +719,31 @@ TEST_F(CallSheetTest, TheMenuKeyOpensThePickedRowsMenu) {
     EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent"}));
 }
 
+// With every row deleted there is no row to pick: Tab picks the section, and
+// the menu key then opens what a secondary click on the empty sheet does, so
+// the rows come back without a mouse.
+TEST_F(CallSheetTest, TheMenuKeyBringsBackARowOfASheetWithEveryRowDeleted) {
+    std::vector<QString> all;
+    for (const CallSheetRow& r : callSheetRows()) all.push_back(r.key);
+    open(logisticsSection({}, all));
+    ASSERT_TRUE(sheet()->rows().empty());
+    QTest::keyClick(canvas.get(), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(model->pickedSection(), sheetSection());
+    QTest::keyClick(canvas.get(), Qt::Key_Menu);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(titles(*menu), QStringList{QStringLiteral("Bring back a row")});
+    const QRect drawn = canvas->mapFromScene(sheet()->sceneBoundingRect()).boundingRect();
+    EXPECT_TRUE(drawn.contains(canvas->viewport()->mapFromGlobal(menu->pos()))) << "on the sheet";
+    QMenu* back = menu->actions().front()->menu();
+    ASSERT_NE(back, nullptr);
+    action(*back, QStringLiteral("Talent"))->trigger();
+    closeMenu(menu);
+    EXPECT_EQ(keysOf(sheet()->rows()), QStringList{"talent"});
+}
+
 // The rows are stops on the keyboard's way through the board, after the
 // section's strip: Tab picks them in turn (outlined as a picked row is),
 // Return types in the one picked, and Shift+Tab goes back, from the card
