@@ -453,6 +453,10 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
     }
     if (!job.card) {
         if (projectLeftOut && !told) tell(lines(report.value_or(VerifiedCopy::Report{})));
+        // None of the project's files were found (its folder renamed or
+        // emptied since the backup was asked for): told, or the job would
+        // leave the queue as one that took the project.
+        else if (!report && BackupTo::foundNone(plan)) tell(BackupTo::summaryFindingNone(job.label, plan));
         return;
     }
     // The card counts as backed up only when every one of its files is on the
