@@ -17,7 +17,6 @@
 #include "VeskarModel/TwinWatch.h"
 
 #include <QMetaObject>
-#include <QTimer>
 #include <QThread>
 #include <QtConcurrent>
 #include <algorithm>
@@ -378,10 +377,7 @@ std::optional<BackupRunner::Outcome> BackupRunner::planned(const Job& job, const
     }
     // A card's files were copied to the working drive moments ago: its backup
     // waits until they have settled rather than pass over them.
-    if (job.card && !plan.notNow.isEmpty() && settleLooks_[job.id]++ < settleLooks) {
-        QTimer::singleShot(static_cast<int>(BackupTo::settleSeconds * 1000), this, [this] { pump(); });
-        return Outcome::later;
-    }
+    if (job.card && !plan.notNow.isEmpty() && settleLooks_[job.id]++ < settleLooks) return Outcome::settling;
     settleLooks_.erase(job.id);
     if (plan.copy.items.empty()) {
         finishJob(job, plan, std::nullopt);
