@@ -55,4 +55,16 @@ QStringList summaryLeavingOut(const VerifiedCopy::Report& report, const Plan& pl
     return lines;
 }
 
+bool foundNone(const Plan& plan) {
+    return plan.copy.items.empty() && plan.already == 0 && plan.notNow.isEmpty() && plan.unsure.isEmpty() &&
+           plan.atTop.isEmpty() && plan.unknown.isEmpty() && plan.changed.empty() && plan.copy.clashes.empty();
+}
+
+QStringList summaryFindingNone(const QString& what, const Plan& plan) {
+    QStringList lines = summary(VerifiedCopy::Report{}, plan);
+    lines.insert(lines.size() - 1,
+                 QStringLiteral("No files of %1 were found on %2.").arg(what, plan.copy.sourceName()));
+    return lines;
+}
+
 }  // namespace BackupTo

@@ -15,4 +15,12 @@ QStringList summary(const VerifiedCopy::Report& report, const Plan& plan);
 // up, before the closing line.
 QStringList summaryLeavingOut(const VerifiedCopy::Report& report, const Plan& plan);
 
+// Whether the plan was given no file at all: none to copy, none already
+// there, none passed over (a folder with no files, or one no longer there).
+bool foundNone(const Plan& plan);
+
+// The summary of a backup of `what` (a project's folders) whose plan found
+// none of its files on the working drive: nothing was backed up, and why.
+QStringList summaryFindingNone(const QString& what, const Plan& plan);
+
 }  // namespace BackupTo

@@ -17,7 +17,6 @@
 #include "VeskarModel/TwinWatch.h"
 
 #include <QMetaObject>
-#include <QTimer>
 #include <QThread>
 #include <QtConcurrent>
 #include <algorithm>
@@ -378,10 +377,7 @@ std::optional<BackupRunner::Outcome> BackupRunner::planned(const Job& job, const
     }
     // A card's files were copied to the working drive moments ago: its backup
     // waits until they have settled rather than pass over them.
-    if (job.card && !plan.notNow.isEmpty() && settleLooks_[job.id]++ < settleLooks) {
-        QTimer::singleShot(static_cast<int>(BackupTo::settleSeconds * 1000), this, [this] { pump(); });
-        return Outcome::later;
-    }
+    if (job.card && !plan.notNow.isEmpty() && settleLooks_[job.id]++ < settleLooks) return Outcome::settling;
     settleLooks_.erase(job.id);
     if (plan.copy.items.empty()) {
         finishJob(job, plan, std::nullopt);
@@ -453,6 +449,10 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
     }
     if (!job.card) {
         if (projectLeftOut && !told) tell(lines(report.value_or(VerifiedCopy::Report{})));
+        // None of the project's files were found (its folder renamed or
+        // emptied since the backup was asked for): told, or the job would
+        // leave the queue as one that took the project.
+        else if (!report && BackupTo::foundNone(plan)) tell(BackupTo::summaryFindingNone(job.label, plan));
         return;
     }
     // The card counts as backed up only when every one of its files is on the

@@ -94,7 +94,9 @@ public:
     };
 
     // What became of one job's run.
-    enum class Outcome { leaves, stays, later };  // later: stays, and the drive's task ends
+    // later: stays, and the drive's task ends; settling: stays, and the
+    // drive's task looks again once files copied moments ago have settled.
+    enum class Outcome { leaves, stays, later, settling };
 
     enum class Field { jobs, progress, paused, needsFolders, cardDone, result, cardTick, window };
     Q_ENUM(Field)
@@ -246,6 +248,7 @@ private:
     // Scheduling (BackupScheduling.cpp).
     void runQueue(const QString& backup);
     void nextJob(const QString& backup);
+    void afterJob(const QString& backup);
     void endDrive(const QString& backup);
     void startGateTimer();
     void closeWindowWhenIdle();

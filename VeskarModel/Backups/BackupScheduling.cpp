@@ -48,14 +48,25 @@ void BackupRunner::nextJob(const QString& backup) {
         // A drive that went away ends the task; the pump after the drive is
         // back starts it again.
         if (outcome == Outcome::later) return endDrive(backup);
-        if (gate_->stopped(backup)) {
-            endDrive(backup);
-            // Jobs queued while the stopped one wound down start now, afresh.
-            if (std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return eligible(j, backup); })) pump();
+        // The task waits with its job: the progress window stays open, and
+        // the computer awake, for the backups still to come.
+        if (outcome == Outcome::settling) {
+            QTimer::singleShot(static_cast<int>(BackupTo::settleSeconds * 1000), this,
+                               [this, backup] { afterJob(backup); });
             return;
         }
-        nextJob(backup);
+        afterJob(backup);
     });
+}
+
+void BackupRunner::afterJob(const QString& backup) {
+    if (gate_->stopped(backup)) {
+        endDrive(backup);
+        // Jobs queued while the stopped one wound down start now, afresh.
+        if (std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return eligible(j, backup); })) pump();
+        return;
+    }
+    nextJob(backup);
 }
 
 void BackupRunner::endDrive(const QString& backup) {

@@ -3,6 +3,8 @@
 
 #include "BackupRunnerProbe.h"
 #include "VeskarUI/Backups/BackupProgressView.h"
+#include "VeskarCore/Copy/BackupSummary.h"
+#include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
 
 #include <QUuid>
@@ -59,4 +61,13 @@ void backupStates(const QString& suffix, const std::function<void(QWidget&, cons
                              "12 GB free. Nothing was backed up."});
     alert.show();
     save(alert, "backup-result-alert" + suffix);
+
+    // A project's backup that found none of its files, named at length.
+    BackupTo::Plan none;
+    none.copy.source = VerifiedCopy::BackupSource{.working = {.name = "Working drive of the whole summer season"}};
+    none.copy.target.name = "Backup One of the studio's long-term archive";
+    BackupResultAlert foundNone(
+        BackupTo::summaryFindingNone("20250531_SmithJones_Wedding_Highlights_Final_Delivery_Masters", none));
+    foundNone.show();
+    save(foundNone, "backup-result-found-none" + suffix);
 }

@@ -674,3 +674,39 @@ TEST_F(BackupRunning, AJobQueuedWhileTheQueueStaysUnreadOutlivesAQuitOnceItReads
     const std::vector<QUuid> kept = ids(BackupJob::fromSaved(c.setting(BackupRunner::jobsKey)));
     EXPECT_EQ(kept, (std::vector<QUuid>{launch.id, wedding.id}));
 }
+
+// A card's backup waits for the card's files, copied a moment ago, to settle,
+// with the user's backup of a project queued behind it on the same drive: the
+// progress window the user opened stays open until both have run, rather
+// than closing while they wait.
+TEST_F(BackupRunning, TheProgressWindowStaysOpenWhileACardsFilesSettle) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    const QString copied = work->mountPoint() + "/" + clip(1);
+    {
+        QFile f(copied);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime));
+    }
+    std::optional<FileRecord> record = m.catalog().file(workId, clip(1));
+    ASSERT_TRUE(record);
+    record->mtimeNs = ReadOnlyFile::info(copied)->mtimeNs;
+    m.catalog().upsertFile(*record);
+
+    BackupRunner& r = m.backupRunner();
+    int closed = 0;
+    bool closedWhileQueued = false;
+    m.hooks().windows.closeBackupProgress = [&] {
+        ++closed;
+        closedWhileQueued = closedWhileQueued || !r.jobs().empty();
+    };
+    r.start(wholeCardJob(), false);
+    r.start(launchJob(vaultId), true);
+    ASSERT_TRUE(r.window().shown);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.backingUp(); }, 30000));
+    EXPECT_FALSE(closedWhileQueued) << "the window closed while the backups waited";
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(r.window().shown);
+    expectWeddingBackedUp(vault->mountPoint());
+    expectLaunchBackedUp(vault->mountPoint());
+}

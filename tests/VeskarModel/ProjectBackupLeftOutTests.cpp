@@ -60,3 +60,35 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOut{.name = "AFileThatMayAlreadyBeThere", .unsure = true, .copied = 3,
                 .told = {"Not backed up (1): A004.MOV."}}),
     [](const ::testing::TestParamInfo<LeftOut>& info) { return std::string(info.param.name); });
+
+// The project's folder was renamed on the working drive before its backup ran
+// (its drive read again since): the backup finds none of its files, and ends
+// told rather than leaving the queue as if it had taken the project.
+TEST_F(BackupRunning, AProjectWhoseFolderIsGoneIsToldAsNotBackedUp) {
+    ASSERT_TRUE(QDir().rename(work->mountPoint() + "/" + runnerWedding,
+                              work->mountPoint() + "/2025/Client work/Acme/31.05.25 Smith Wedding"));
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(BackupTo::files(runnerWedding, workId, m.catalog()).isEmpty()) << "the drive was read again";
+    BackupRunner& r = m.backupRunner();
+    r.start(weddingJob(vaultId), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_TRUE(runnerFilesUnder(vault->mountPoint() + "/Backups").isEmpty());
+    ASSERT_TRUE(r.result()) << "the backup took nothing of the project and ended untold";
+    EXPECT_TRUE(r.result()->contains("Nothing was backed up.")) << r.result()->join("\n").toStdString();
+    EXPECT_TRUE(r.result()->contains("No files of 31.05.25 Wedding were found on FAKE-WORK."))
+        << r.result()->join("\n").toStdString();
+
+    // A project whose files are all on the backup drive already copies nothing
+    // too, and that is no news.
+    r.setResult(std::nullopt);
+    for (int run = 0; run < 2; ++run) {
+        r.start(launchJob(vaultId), false);
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    }
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+}
