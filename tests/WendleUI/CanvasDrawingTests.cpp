@@ -132,6 +132,38 @@ TEST_F(CanvasTest, TheDotsShowOnEveryBackdropInEitherAppearance) {
     }
 }
 
+// The lines show on the usual backdrop in either appearance: on the dark
+// window's page they are light, as on a dark backdrop (black would vanish).
+TEST_F(CanvasTest, TheLinesShowOnTheUsualBackdropInEitherAppearance) {
+    BoardCanvas& c = open(blankBoard());
+    const QPalette light = window->palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x16, 0x16, 0x18));
+    dark.setColor(QPalette::WindowText, QColor(0xF5, 0xF5, 0xF7));
+    const struct {
+        const char* what;
+        bool darkWindow;
+        std::optional<QString> backdrop;
+    } cases[] = {
+        {"the usual backdrop, light", false, std::nullopt}, {"the usual backdrop, dark", true, std::nullopt},
+        {"white, dark", true, QStringLiteral("white")},     {"charcoal, light", false, QStringLiteral("charcoal")},
+    };
+    model->setCamera({-1200, -1200});
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        window->setPalette(k.darkWindow ? dark : light);
+        model->update(id(1), [&](Board& b) {
+            b.backdrop = k.backdrop;
+            b.grid = Palette::Grid::lines;
+        });
+        settle();
+        const QImage image = renderedCanvas(c, 1);
+        const int page = qGray(image.pixel(12, 12));
+        for (const int cell : {1, 5})
+            EXPECT_GE(std::abs(qGray(image.pixel(cell * 24, cell * 24 + 12)) - page), 4) << cell;
+    }
+}
+
 // The backdrop is drawn band by band from a strip of the grid's rows: any
 // part of the view, at any offset, shows what the grid's brush laid from the
 // view's corner shows there, and nothing is drawn outside the parts asked for.
