@@ -295,7 +295,7 @@ void BoardCanvas::drawBackground(QPainter* painter, const QRectF&) {
     // The dots of the board's own look: a light backdrop in a dark window
     // takes the light appearance's, as its cards do (white would vanish on it).
     const QColor dot = scene_->look().dark ? Planning::dot().dark : Planning::dot().light;
-    const QColor colour = gridColour(grid, darkBackdrop, dot);
+    const QColor colour = gridColour(grid, darkBackdrop, scene_->look().dark, dot);
     // Its strip made once for its colours, grid, width and pixel ratio: a
     // brush of the grid's tile over the whole view is many spans a frame, a
     // copy of a strip's rows is not.

@@ -24,23 +24,27 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace wendle {
 namespace {
 
 // Of the marked things `itemOf` finds (cards, lines or pictures), the one
-// highest on the board (the leftmost of a row): where the Menu key opens their menu.
+// highest on the board (the leftmost of a row), of those in `sight` (board
+// points) when any is: where the Menu key opens their menu.
 template <class Item, class Find>
-Item* firstMarked(const std::set<QUuid>& marked, Find itemOf) {
+Item* firstMarked(const std::set<QUuid>& marked, const QRectF& sight, Find itemOf) {
     Item* first = nullptr;
+    const auto rank = [&sight](Item* item) {
+        const QRectF frame = item->sceneBoundingRect();
+        return std::tuple(!sight.intersects(frame), frame.top(), frame.left());
+    };
     for (const QUuid& id : marked) {
         Item* item = itemOf(id);
-        if (!item) continue;
-        const QPointF at = item->sceneBoundingRect().topLeft();
-        const QPointF best = first ? first->sceneBoundingRect().topLeft() : at;
-        if (!first || std::pair(at.y(), at.x()) < std::pair(best.y(), best.x())) first = item;
+        if (item && (!first || rank(item) < rank(first))) first = item;
     }
     return first;
 }
@@ -82,22 +86,30 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
     const bool menuKey = event->key() == Qt::Key_Menu ||
                          (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier));
     if (!menuKey) return false;
+    // Where on the screen a menu opens for a place on the board: there, or
+    // for a place scrolled out of sight, on the edge of the canvas nearest it,
+    // never out beside the window.
+    const QRect port = viewport()->rect();
+    const auto onScreen = [this, &port](QPointF scenePoint) {
+        const QPoint at = mapFromScene(scenePoint);
+        return viewport()->mapToGlobal(QPoint(std::clamp(at.x(), port.left(), port.right()),
+                                              std::clamp(at.y(), port.top(), port.bottom())));
+    };
+    const QRectF sight = mapToScene(port).boundingRect();
     // A card's menu at its top left corner, as a secondary click there opens it.
-    const auto openAtCorner = [this](CardItem* item) {
-        const QPointF corner = item->sceneBoundingRect().topLeft() + QPointF(12, 12);
-        return openCardMenu(item->card().id, viewport()->mapToGlobal(mapFromScene(corner)));
+    const auto openAtCorner = [this, &onScreen](CardItem* item) {
+        return openCardMenu(item->card().id, onScreen(item->sceneBoundingRect().topLeft() + QPointF(12, 12)));
     };
     // A line's menu at its drawn middle, a picture's at its top left corner.
-    const auto openForLine = [this](LineItem* line) {
+    const auto openForLine = [this, &onScreen](LineItem* line) {
         QMenu* menu = lineMenu(line->line().id, this);
         if (!menu) return false;
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(viewport()->mapToGlobal(mapFromScene(line->drawnMiddle())));
+        menu->popup(onScreen(line->drawnMiddle()));
         return true;
     };
-    const auto openForTile = [this](PictureTile* tile) {
-        const QPointF corner = tile->sceneBoundingRect().topLeft() + QPointF(12, 12);
-        return openTileMenu(tile->item().id, viewport()->mapToGlobal(mapFromScene(corner)));
+    const auto openForTile = [this, &onScreen](PictureTile* tile) {
+        return openTileMenu(tile->item().id, onScreen(tile->sceneBoundingRect().topLeft() + QPointF(12, 12)));
     };
     if (const std::optional<QUuid>& picked = model_.selection()) {
         if (LineItem* line = scene_->lineItem(*picked)) return openForLine(line);
@@ -110,11 +122,11 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
     // styling every marked line, a picture's for the marked pictures), as it
     // does over a picked section around them.
     const std::set<QUuid>& marked = model_.marked();
-    if (CardItem* item = firstMarked<CardItem>(marked, [this](const QUuid& id) { return scene_->cardItem(id); }))
+    if (CardItem* item = firstMarked<CardItem>(marked, sight, [this](const QUuid& id) { return scene_->cardItem(id); }))
         return openAtCorner(item);
-    if (LineItem* line = firstMarked<LineItem>(marked, [this](const QUuid& id) { return scene_->lineItem(id); }))
+    if (LineItem* line = firstMarked<LineItem>(marked, sight, [this](const QUuid& id) { return scene_->lineItem(id); }))
         return openForLine(line);
-    if (PictureTile* tile = firstMarked<PictureTile>(marked, [this](const QUuid& id) { return scene_->pictureTile(id); }))
+    if (PictureTile* tile = firstMarked<PictureTile>(marked, sight, [this](const QUuid& id) { return scene_->pictureTile(id); }))
         return openForTile(tile);
     // A picked section: the menu of its title strip, as a secondary click there
     // opens it; a call sheet with every row deleted has no row to pick, and
@@ -131,7 +143,7 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
             if (!menu) return false;
             const QPointF strip = item->frame().topLeft() + QPointF(12, SectionItem::kStripRow / 2);
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(viewport()->mapToGlobal(mapFromScene(strip)));
+            menu->popup(onScreen(strip));
             return true;
         }
     // A picked call-sheet row: its menu at its label, as a secondary click there opens it.
@@ -142,7 +154,7 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
                 if (!menu) return false;
                 const QPointF label = sheet->mapToScene(row->labelRect().topLeft() + QPointF(12, 12));
                 menu->setAttribute(Qt::WA_DeleteOnClose);
-                menu->popup(viewport()->mapToGlobal(mapFromScene(label)));
+                menu->popup(onScreen(label));
                 return true;
             }
     // Nothing picked: the board's own menu, where the pointer last rested

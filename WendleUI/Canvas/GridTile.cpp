@@ -26,8 +26,8 @@ QPixmap gridTile(Palette::Grid grid, const QColor& colour, double dpr) {
     return tile;
 }
 
-QColor gridColour(Palette::Grid grid, bool darkBackdrop, const QColor& dot) {
-    if (grid == Palette::Grid::lines) return darkBackdrop ? QColor(255, 255, 255, 18) : QColor(0, 0, 0, 15);
+QColor gridColour(Palette::Grid grid, bool darkBackdrop, bool darkLook, const QColor& dot) {
+    if (grid == Palette::Grid::lines) return darkLook ? QColor(255, 255, 255, 18) : QColor(0, 0, 0, 15);
     return darkBackdrop ? QColor(255, 255, 255, 23) : dot;
 }
 

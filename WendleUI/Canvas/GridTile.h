@@ -11,8 +11,9 @@ namespace wendle {
 // half-point lines every 24 points. Empty for no grid.
 QPixmap gridTile(Palette::Grid grid, const QColor& colour, double dpr);
 
-// The grid's colour: on a dark backdrop white (dots 9 %, lines 7 %); else
-// dots in the page's dot colour, lines black at 6 %.
-QColor gridColour(Palette::Grid grid, bool darkBackdrop, const QColor& dot);
+// The grid's colour: dots on a dark backdrop white at 9 %, else in the page's
+// dot colour; lines on a board of the dark look (a dark backdrop, or the dark
+// window's usual page) white at 7 %, else black at 6 %, which would vanish there.
+QColor gridColour(Palette::Grid grid, bool darkBackdrop, bool darkLook, const QColor& dot);
 
 }  // namespace wendle

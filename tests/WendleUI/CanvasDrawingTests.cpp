@@ -101,34 +101,51 @@ TEST_F(CanvasTest, TheGridStaysOnItsLatticeAndADarkBackdropDarkensTheContent) {
     EXPECT_NE(lines.pixelColor(24, 12), QColor(0x10, 0x20, 0x30));
 }
 
-// The dots show on every backdrop in either appearance: on a light
-// backdrop in a dark window they are the light appearance's, not the dark
-// one's white, which vanishes on white.
-TEST_F(CanvasTest, TheDotsShowOnEveryBackdropInEitherAppearance) {
+// The grid shows on every backdrop in either appearance: on a light
+// backdrop in a dark window the dots are the light appearance's, not the dark
+// one's white, which vanishes on white; on the dark window's usual page the
+// lines are light, as on a dark backdrop (black would vanish there).
+TEST_F(CanvasTest, TheGridShowsOnEveryBackdropInEitherAppearance) {
     BoardCanvas& c = open(blankBoard());
     const QPalette light = window->palette();
     QPalette dark = light;
     dark.setColor(QPalette::Window, QColor(0x16, 0x16, 0x18));
     dark.setColor(QPalette::WindowText, QColor(0xF5, 0xF5, 0xF7));
+    using Grid = Palette::Grid;
     const struct {
         const char* what;
+        Grid grid;
         bool darkWindow;
         std::optional<QString> backdrop;
     } cases[] = {
-        {"the usual backdrop, light", false, std::nullopt}, {"the usual backdrop, dark", true, std::nullopt},
-        {"white, light", false, QStringLiteral("white")},   {"white, dark", true, QStringLiteral("white")},
-        {"paper, dark", true, QStringLiteral("paper")},     {"charcoal, light", false, QStringLiteral("charcoal")},
+        {"dots, the usual backdrop, light", Grid::dots, false, std::nullopt},
+        {"dots, the usual backdrop, dark", Grid::dots, true, std::nullopt},
+        {"dots, white, light", Grid::dots, false, QStringLiteral("white")},
+        {"dots, white, dark", Grid::dots, true, QStringLiteral("white")},
+        {"dots, paper, dark", Grid::dots, true, QStringLiteral("paper")},
+        {"dots, charcoal, light", Grid::dots, false, QStringLiteral("charcoal")},
+        {"lines, the usual backdrop, light", Grid::lines, false, std::nullopt},
+        {"lines, the usual backdrop, dark", Grid::lines, true, std::nullopt},
+        {"lines, white, dark", Grid::lines, true, QStringLiteral("white")},
+        {"lines, charcoal, light", Grid::lines, false, QStringLiteral("charcoal")},
     };
     model->setCamera({-1200, -1200});
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         window->setPalette(k.darkWindow ? dark : light);
-        model->update(id(1), [&](Board& b) { b.backdrop = k.backdrop; });
+        model->update(id(1), [&](Board& b) {
+            b.backdrop = k.backdrop;
+            b.grid = k.grid == Grid::dots ? std::nullopt : std::optional(k.grid);
+        });
         settle();
         const QImage image = renderedCanvas(c, 1);
-        const QColor page = image.pixelColor(11, 11);
-        for (const int cell : {1, 5})
-            EXPECT_GE(std::abs(qGray(image.pixel(cell * 22, cell * 22)) - qGray(page.rgb())), 8) << cell;
+        const int page = qGray(image.pixel(11, 11));
+        // A dot at a cell's corner is darker or lighter by 8 grey steps; a
+        // half-point line, half over its pixel, by 4.
+        for (const int cell : {1, 5}) {
+            const QPoint on = k.grid == Grid::dots ? QPoint(cell * 22, cell * 22) : QPoint(cell * 24, cell * 24 + 12);
+            EXPECT_GE(std::abs(qGray(image.pixel(on)) - page), k.grid == Grid::dots ? 8 : 4) << cell;
+        }
     }
 }
 

@@ -380,6 +380,59 @@ TEST_F(FreeCardTest, TheMenuKeyOpensTheMenuOfTheMarkedThingsBeforeAPickedSection
     EXPECT_EQ(menuKey(), cardMenu);
 }
 
+// The Menu key opens the menu of what is picked or marked on the canvas in
+// sight: a card scrolled away (the one picked, or the highest of the marked)
+// never puts the menu out beside the window or at the screen's edge.
+TEST_F(FreeCardTest, TheMenuKeyOpensTheMenuOverTheCanvasWhenTheCardIsOutOfSight) {
+    open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::note, 1400, 900)});
+    QWidget* port = canvas().viewport();
+    const QRect inSight(port->mapToGlobal(QPoint(0, 0)), port->size());
+    const auto menuAt = [&] {
+        view->window()->activateWindow();
+        canvas().setFocus();
+        QTest::keyClick(&canvas(), Qt::Key_Menu);
+        EXPECT_TRUE(waitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return std::pair(QPoint(), QStringList());
+        const std::pair shown(menu->pos(), texts(menu));
+        menu->close();
+        settle();
+        return shown;
+    };
+    // The camera on the second card: the first lies far up and left, out of sight.
+    model->setCamera({1500, 1000});
+    settle();
+    ASSERT_FALSE(port->rect().intersects(QRect(over(1, {0, 0}), over(1, {220, 120}))));
+    ASSERT_TRUE(port->rect().contains(over(2)));
+
+    struct Case {
+        const char* what;
+        std::function<void()> pick;
+    };
+    const Case cases[] = {
+        {"the card picked", [&] { model->setSelection(id(1)); }},
+        {"the marked cards, the highest out of sight", [&] {
+             model->setSelection(std::nullopt);
+             model->setMarked({id(1), id(2)});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.pick();
+        settle();
+        const auto [at, items] = menuAt();
+        QMenu* own = canvas().cardMenu(id(1), &canvas());
+        EXPECT_EQ(items, texts(own)) << "the menu a secondary click on the first card opens";
+        delete own;
+        EXPECT_TRUE(inSight.contains(at)) << at.x() << ", " << at.y() << " outside " << inSight.x() << ", "
+                                          << inSight.y() << " " << inSight.width() << "x" << inSight.height();
+        // Of the marked cards, the one in sight carries it, at its corner.
+        if (!model->marked().empty()) {
+            EXPECT_LE((at - port->mapToGlobal(over(2, {12, 12}))).manhattanLength(), 3) << at.x() << ", " << at.y();
+        }
+    }
+}
+
 // The colour panel opened from a menu walked with keys takes the keyboard,
 // and Esc gives it back to the board; opened by a click on the item it floats
 // beside the board and leaves the keyboard alone. A swatch's "Choose a
