@@ -5,6 +5,7 @@
 #include "WendleModel/ClipboardText.h"
 #include "WendleUI/RichText/RichDocument.h"
 #include "WendleUI/RichText/TextLooks.h"
+#include "WendleUI/RichText/TypedQuotes.h"
 #include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
 
@@ -111,7 +112,10 @@ void RichTextView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) takeKey(event);
     else if (event->matches(QKeySequence::Paste)) writeIn([&] { takeKey(event); }, QTextCharFormat());
     // A key writes in the caret's looks: over a selection, those before its moving end.
-    else writeIn([&] { takeKey(event); }, textCursor().charFormat());
+    else {
+        writeIn([&] { takeKey(event); }, textCursor().charFormat());
+        if (event->text().size() == 1) typedQuote(event->text().front());
+    }
     selectionMoved();
 }
 
@@ -126,6 +130,7 @@ void RichTextView::inputMethodEvent(QInputMethodEvent* event) {
             if (event->commitString() == QStringLiteral(" ")) typedSpace();
         },
         start.charFormat());
+    if (event->commitString().size() == 1) typedQuote(event->commitString().front());
     selectionMoved();
 }
 
@@ -370,6 +375,21 @@ void RichTextView::typedSpace() {
     cursor.setPosition(start + int(shortcut->first.size()));
     setTextCursor(cursor);
     if (shortcut->second) apply(RichEdit::sized(*shortcut->second));
+}
+
+void RichTextView::typedQuote(QChar typed) {
+    QTextCursor cursor = textCursor();
+    const int caret = cursor.position();
+    if (cursor.hasSelection() || caret < 1 || document()->characterAt(caret - 1) != typed) return;
+    const auto curly = curlyQuote(typed, caret > 1 ? std::optional(document()->characterAt(caret - 2)) : std::nullopt);
+    if (!curly) return;
+    // A step of its own after the typing: Undo gives back the straight quote typed.
+    cursor.setPosition(caret - 1, QTextCursor::KeepAnchor);
+    const QTextCharFormat looks = cursor.charFormat();
+    cursor.beginEditBlock();
+    cursor.insertText(QString(*curly), looks);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
 }
 
 bool RichTextView::clickedBox(QPointF at) {

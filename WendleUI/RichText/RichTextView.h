@@ -16,7 +16,8 @@ namespace wendle {
 // The editing surface of rich text on the canvas, in place at any zoom. Beside
 // the usual editing it gives lists their Return (continue, or end on an empty
 // item), turns "# ", "## ", "- " and "[ ] " typed at the start of a paragraph
-// into a title, a heading, a bullet and a tick box, ticks a box on a click
+// into a title, a heading, a bullet and a tick box, turns a straight quote
+// typed (not pasted) into a curly one, ticks a box on a click
 // without moving the caret, calls `escape` on Escape, takes Ctrl+B, Ctrl+I and
 // Ctrl+U, opens its own menu (cut, copy, paste...) at the caret on the Menu
 // key and Shift+F10, copies and cuts the characters the note holds, pastes
@@ -82,6 +83,8 @@ private:
     void takeKey(QKeyEvent* event);
     void insertNewline();
     void typedSpace();
+    // A straight quote just typed before the caret turns curly (see `curlyQuote`).
+    void typedQuote(QChar typed);
     bool clickedBox(QPointF at);
     void pastePlain(QClipboard::Mode mode);
     // The picked words as the note holds them.

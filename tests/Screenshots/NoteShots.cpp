@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextCursor>
 
@@ -87,4 +88,18 @@ void noteStates(const QString& suffix, const std::function<void(QWidget&, const 
     }
     settle();
     save(canvas, "note-writing" + suffix);
+
+    // Quotes typed at the end of the note turn curly as they are typed.
+    if (RichEditor* editor = canvas.boardScene().notes().editor()) {
+        QTextCursor cursor = editor->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        editor->setTextCursor(cursor);
+        for (const QChar typed : QStringLiteral(" \"Wrap\" at six, Jo's call ('fog' or not)")) {
+            const int key = typed.isLetter() ? Qt::Key_A + (typed.toUpper().unicode() - u'A') : typed.unicode();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(typed));
+            canvas.scene()->sendEvent(editor, &press);
+        }
+    }
+    settle();
+    save(canvas, "note-quotes" + suffix);
 }

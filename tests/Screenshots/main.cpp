@@ -268,6 +268,7 @@ int main(int argc, char** argv) {
          }},
         {"documents", [](const QString& suffix) { documentViewerStates(suffix, save); }},
         {"links", [](const QString& suffix) { linkCardStates(suffix, save); }},
+        {"notes", [](const QString& suffix) { noteStates(suffix, save); }},
         {"planning", [](const QString& suffix) { planningStates(suffix, folder, save); }},
         {"budget",
          [](const QString& suffix) {
