@@ -136,7 +136,7 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
             if (CallSheetItem* sheet = scene_->callSheets().sheet(*section); sheet && sheet->rows().empty())
                 if (QMenu* menu = scene_->callSheets().menu(*section, QString(), this)) {
                     menu->setAttribute(Qt::WA_DeleteOnClose);
-                    menu->popup(viewport()->mapToGlobal(mapFromScene(sheet->sceneBoundingRect().center())));
+                    menu->popup(onScreen(sheet->sceneBoundingRect().center()));
                     return true;
                 }
             QMenu* menu = sectionMenu(*section, this);
