@@ -40,6 +40,7 @@ PreviewLineRow::PreviewLineRow(const PreviewLines::Line& line, bool computer, bo
         LineLimitedLabel* name = limitedLabel(1, Look::font(12.5, weight), line.made ? 1.0 : Look::tertiary, this);
         name->setText(line.name);
         name->setObjectName(QStringLiteral("previewName"));
+        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // Deep in the tree the indent and the note leave little room: the
         // name may shrink to its first letters and "…".
         name->setMinimumWidth(std::min(name->sizeHint().width(), name->fontMetrics().averageCharWidth() * 3));

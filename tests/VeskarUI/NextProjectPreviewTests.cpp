@@ -347,6 +347,42 @@ TEST_F(PreviewPanel, ADeepGroupingKeepsEveryLineAndNoteInTheColumn) {
     }
 }
 
+// The middle of the ink drawn by a line's part, in the line's own rows.
+double inkMiddle(PreviewLineRow* row, QWidget* part) {
+    QImage image(part->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    part->render(&image, {}, {}, QWidget::DrawChildren);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 100) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    return part->mapTo(row, QPoint(0, 0)).y() + (top + bottom) / 2.0;
+}
+
+// A folder's name stands level with its note, in the row's middle.
+TEST_F(PreviewPanel, ANameStandsLevelWithItsNote) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
+    }
+    AppModel& m = start(&previewJune2026);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+    m.setup().setupPlace(Place::top());
+    m.setup().setupGrouping({Level::fixed("Edits")}, true);
+    PreviewWindow w(m);
+    QCoreApplication::processEvents();
+    PreviewLineRow* edits = w.line("Edits");
+    ASSERT_TRUE(edits);
+    auto* name = edits->findChild<QLabel*>("previewName");
+    auto* note = edits->findChild<QLabel*>("previewNote");
+    ASSERT_TRUE(name && note);
+    EXPECT_NEAR(inkMiddle(edits, name), edits->height() / 2.0, 2.5);
+    EXPECT_NEAR(inkMiddle(edits, note), edits->height() / 2.0, 2.5);
+}
+
 // The paths of the preview's inside lines, rebuilt from their depths.
 QStringList insidePaths(const NextProjectPreview& preview) {
     QStringList out, stack;
