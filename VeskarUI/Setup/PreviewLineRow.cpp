@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 PreviewLineRow::PreviewLineRow(const PreviewLines::Line& line, bool computer, bool highlighted, QWidget* parent)
     : QWidget(parent), line_(line), highlighted_(highlighted) {
@@ -29,13 +30,20 @@ PreviewLineRow::PreviewLineRow(const PreviewLines::Line& line, bool computer, bo
     row->addWidget(icon);
     const QFont::Weight weight = line.page == PreviewLines::Page::name ? QFont::DemiBold : QFont::Normal;
     if (line.pieces) {
-        row->addWidget(new Pieces(*line.pieces, 12.5, weight, this));
+        // The name gives way before its note, as a plain name does.
+        auto* pieces = new Pieces(*line.pieces, 12.5, weight, this);
+        pieces->letGiveWay();
+        row->addWidget(pieces);
     } else {
         // Cut with "…" at the column's edge (whole in its tip), so that a long
         // name never pushes its note, nor the other lines' notes, out of sight.
         LineLimitedLabel* name = limitedLabel(1, Look::font(12.5, weight), line.made ? 1.0 : Look::tertiary, this);
         name->setText(line.name);
         name->setObjectName(QStringLiteral("previewName"));
+        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Deep in the tree the indent and the note leave little room: the
+        // name may shrink to its first letters and "…".
+        name->setMinimumWidth(std::min(name->sizeHint().width(), name->fontMetrics().averageCharWidth() * 3));
         row->addWidget(name);
     }
     row->addStretch(1);

@@ -1,6 +1,7 @@
 // The next-project preview: its lines from set-up records, headless, and the
 // panel beside the question pages; the inside page's whole road on a real
 // ext4 working drive, from a new set-up to the saved layout.
+#include "Appearance.h"
 #include "Application.h"
 #include "VeskarUI/StdText.h"
 #include "Harness.h"
@@ -10,6 +11,7 @@
 #include "VeskarUI/Kit/AddButton.h"
 #include "VeskarUI/Kit/CapsuleMenu.h"
 #include "VeskarUI/Kit/NameField.h"
+#include "VeskarUI/Kit/Pieces.h"
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Setup/DoneStep.h"
 #include "VeskarUI/Setup/FolderSetupView.h"
@@ -287,6 +289,98 @@ TEST_F(PreviewPanel, ALongNameKeepsEveryNoteInTheColumn) {
     name->repaint();  // a cut name takes its tip as it is drawn
     EXPECT_EQ(name->toolTip(), Look::plainTip(longName)) << "the cut name is given whole";
     EXPECT_EQ(place->accessibleName(), longName + ", new \u00B7 when you save");
+}
+
+// Five levels deep, with a long client word and long folder names: the
+// project's and the client's names give way with "…" (whole in their tip),
+// keeping their indent, so every line stays in the column with its note
+// whole, in either appearance.
+TEST_F(PreviewPanel, ADeepGroupingKeepsEveryLineAndNoteInTheColumn) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
+    }
+    AppModel& m = start(&previewJune2026);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+    FolderTemplate t = m.setup().folderSetup()->draft;
+    t.clientLabel = QString("Production company or agency");
+    m.setup().setupChange(t);
+    m.setup().setupPlace(Place::top());
+    m.setup().setupGo(Page::grouping);
+    m.setup().setupGrouping({Level::year(), Level::fixed("Commissioned brand films"), Level::fixed("Festival season"),
+                             Level::fixed("Edits and deliveries"), Level::client()},
+                            true);
+    PreviewWindow w(m);
+    for (const QPalette& appearance : {lightAppearance(), darkAppearance()}) {
+        w.window.setPalette(appearance);
+        QCoreApplication::processEvents();
+        auto* scroll = w.preview()->findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        const QRect seen(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+        ASSERT_GE(w.preview()->lineRows().size(), 9u);
+        for (PreviewLineRow* r : w.preview()->lineRows()) {
+            const std::string name = s(r->line().name);
+            EXPECT_TRUE(seen.contains(QRect(r->mapToGlobal(QPoint(0, 0)), r->size()))) << "row out of the column: " << name;
+            auto* note = r->findChild<QLabel*>("previewNote");
+            ASSERT_TRUE(note);
+            if (note->text().isEmpty()) continue;
+            EXPECT_GE(note->width(), note->sizeHint().width()) << "note cut: " << s(note->text());
+            EXPECT_TRUE(seen.contains(QRect(note->mapToGlobal(QPoint(0, 0)), note->size())))
+                << "note out of the column: " << s(note->text());
+        }
+        PreviewLineRow* project = nullptr;
+        for (PreviewLineRow* r : w.preview()->lineRows())
+            if (r->line().page == Page::name) project = r;
+        PreviewLineRow* client = w.line("Production company or agency name");
+        ASSERT_TRUE(project && client);
+        for (PreviewLineRow* r : {project, client}) {
+            auto* pieces = r->findChild<Pieces*>();
+            ASSERT_TRUE(pieces);
+            auto* icon = r->findChild<QWidget*>("previewSymbol");
+            EXPECT_EQ(icon->x(), 8 + r->line().depth * 14) << "the indent is kept: " << s(r->line().name);
+            EXPECT_EQ(pieces->toolTip(), Look::plainTip(r->line().name)) << "the cut name is given whole";
+            QStringList drawn;
+            for (QLabel* piece : pieces->findChildren<QLabel*>())
+                if (piece->isVisibleTo(pieces)) drawn << piece->text();
+            EXPECT_TRUE(drawn.join("").endsWith(QChar(0x2026))) << s(drawn.join("|"));
+        }
+    }
+}
+
+// The middle of the ink drawn by a line's part, in the line's own rows.
+double inkMiddle(PreviewLineRow* row, QWidget* part) {
+    QImage image(part->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    part->render(&image, {}, {}, QWidget::DrawChildren);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 100) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    return part->mapTo(row, QPoint(0, 0)).y() + (top + bottom) / 2.0;
+}
+
+// A folder's name stands level with its note, in the row's middle.
+TEST_F(PreviewPanel, ANameStandsLevelWithItsNote) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
+    }
+    AppModel& m = start(&previewJune2026);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+    m.setup().setupPlace(Place::top());
+    m.setup().setupGrouping({Level::fixed("Edits")}, true);
+    PreviewWindow w(m);
+    QCoreApplication::processEvents();
+    PreviewLineRow* edits = w.line("Edits");
+    ASSERT_TRUE(edits);
+    auto* name = edits->findChild<QLabel*>("previewName");
+    auto* note = edits->findChild<QLabel*>("previewNote");
+    ASSERT_TRUE(name && note);
+    EXPECT_NEAR(inkMiddle(edits, name), edits->height() / 2.0, 2.5);
+    EXPECT_NEAR(inkMiddle(edits, note), edits->height() / 2.0, 2.5);
 }
 
 // The paths of the preview's inside lines, rebuilt from their depths.
