@@ -3,6 +3,8 @@
 // and the grid as a client sees it.
 #include "ShotGridTest.h"
 
+#include "WendleUI/Colours/PlanningPalette.h"
+
 #include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
 
