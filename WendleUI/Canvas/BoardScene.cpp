@@ -313,6 +313,8 @@ void BoardScene::redrawPictures() {
     for (SectionItem* section : std::as_const(sections_))
         for (QGraphicsItem* child : section->childItems())
             if (auto* budget = dynamic_cast<BudgetItem*>(child)) budget->redrawPictures();
+    // A link card whose picture was found lost, or back, lays its face out again.
+    followFetching();
 }
 
 void BoardScene::setCanSample(bool can) {

@@ -182,12 +182,14 @@ private:
     void keepShownLoops();
     void makeGhost();
     void followCards(const Board& board, const std::set<QUuid>& picked);
-    // A link card's face as it is shown: whether its preview is being fetched,
+    // A link card's face as it is shown: whether its preview is being fetched
+    // and whether its picture was found lost,
     // and (on an editable board, the card not typed in) the preview asked for,
     // once the scene has done following (BoardSceneLinks.cpp).
     void linkContext(const FreeCard& card, FaceContext& context);
     void askPreview(const FreeCard& card, const FaceContext& context);
-    // The link cards' spinners follow the fetches going on.
+    // The link cards' spinners follow the fetches going on, and their picture
+    // areas the pictures found lost or back.
     void followFetching();
     // The cards inside columns, laid out before their columns, which keep a
     // place for each (BoardSceneChildren.cpp); their heights by column.

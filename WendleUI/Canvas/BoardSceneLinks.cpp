@@ -10,7 +10,9 @@
 namespace wendle {
 
 void BoardScene::linkContext(const FreeCard& card, FaceContext& context) {
-    if (card.kind == FreeKind::link) context.fetching = model_.links().fetchingPreview().count(card.id) > 0;
+    if (card.kind != FreeKind::link) return;
+    context.fetching = model_.links().fetchingPreview().count(card.id) > 0;
+    context.pictureLost = card.media && model_.pictures().unreadable(card.media->file);
 }
 
 void BoardScene::askPreview(const FreeCard& card, const FaceContext& context) {
@@ -26,7 +28,9 @@ void BoardScene::followFetching() {
     for (const auto* items : {&cards_, &children_})
         for (const CardItem* item : *items) {
             const FreeCard& card = item->card();
-            if (card.kind == FreeKind::link && item->context().fetching != (fetching.count(card.id) > 0))
+            if (card.kind != FreeKind::link) continue;
+            const bool lost = card.media && model_.pictures().unreadable(card.media->file);
+            if (item->context().fetching != (fetching.count(card.id) > 0) || item->context().pictureLost != lost)
                 return follow();
         }
 }

@@ -90,6 +90,9 @@ struct FaceContext {
     bool inColumn = false;
     // A link card's preview is being fetched.
     bool fetching = false;
+    // A link card's picture file was found missing or holding no picture: the
+    // card draws no picture area.
+    bool pictureLost = false;
     // A colour can be picked from the screen: a picked swatch offers it.
     bool canSample = false;
     // A column's children as drawn, by id; one not given is as tall as its own face.

@@ -57,7 +57,7 @@ bool CardItem::sameFace(const FreeCard& card, const FaceContext& context, const 
            context.canSample == context_.canSample && context.childHeights == context_.childHeights &&
            context.editing == context_.editing && context.showTalentSizes == context_.showTalentSizes &&
            context.inColumn == context_.inColumn && context.shownHeight == context_.shownHeight &&
-           context.fetching == context_.fetching &&
+           context.fetching == context_.fetching && context.pictureLost == context_.pictureLost &&
            (!toolsShown || context.picked == context_.picked);
 }
 

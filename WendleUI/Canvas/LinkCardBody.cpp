@@ -132,7 +132,7 @@ CardFace face(const FreeCard& card, const FaceContext& context) {
     FaceBuilder face(card, context, kLinkPadding, 4);
     const std::optional<QUrl> address = WebAddress::of(card);
     const QString host = address ? WebAddress::displayHost(*address) : QString();
-    if (card.media) placePicture(face, *card.media, address && isVideoHost(host));
+    if (card.media && !context.pictureLost) placePicture(face, *card.media, address && isVideoHost(host));
     if (context.editing) {
         face.field(kLinkTitle, CardWords::linkTitle(), planningFont(13.5, QFont::DemiBold), FaceRole::ink);
         face.field(kLinkDetail, CardWords::pasteAWebAddress(), planningFont(12), FaceRole::secondary);

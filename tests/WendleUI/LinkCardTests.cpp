@@ -3,6 +3,7 @@
 #include "FreeCardTest.h"
 #include "PlanningFixture.h"
 
+#include "WendleCore/Store/Storage.h"
 #include "WendleModel/Links/BoardLinks.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -14,6 +15,8 @@
 #include "WendleUI/Canvas/LinkCardBody.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMouseEvent>
@@ -44,7 +47,15 @@ FreeCard linkCard(int n, double x, const QString& title, const QString& detail) 
     return card;
 }
 
-MediaItem picture(double aspect) { return MediaItem(QUuid::createUuid(), QStringLiteral("missing.jpg"), aspect, std::nullopt, false); }
+QByteArray pngBytes() {
+    QImage image(QSize(90, 50), QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 class LinkCardTest : public PlanningTest {
 protected:
@@ -69,6 +80,14 @@ protected:
         settle();
     }
     BoardCanvas& canvas() const { return *view->canvas(); }
+    // A picture stored in the model's media folder, before makeModel.
+    MediaItem picture(double aspect, const QByteArray& bytes = pngBytes()) {
+        Storage store(dir.path() + QStringLiteral("/store"), dir.path());
+        return MediaItem(QUuid::createUuid(), store.saveMedia(bytes, QStringLiteral("png")), aspect, std::nullopt, false);
+    }
+    QString mediaPath(const MediaItem& item) const {
+        return Storage(dir.path() + QStringLiteral("/store"), dir.path()).url(item.file);
+    }
     const CardItem& item(int n) const { return *canvas().boardScene().cardItem(id(n)); }
     const FacePiece* text(int n, const QString& shown) const { return item(n).face().text(shown); }
     bool hasSymbol(int n, const QString& name) const {
@@ -142,6 +161,37 @@ TEST_F(LinkCardTest, TheFaceShowsTitleHostHintPictureAndBadgeByTheCardsState) {
     EXPECT_TRUE(hasSymbol(5, QStringLiteral("play.fill")));
     EXPECT_FALSE(hasSymbol(6, QStringLiteral("play.fill")));
     EXPECT_FALSE(hasSymbol(3, QStringLiteral("play.fill")));
+}
+
+// A card whose picture file is gone or holds no picture draws no picture area
+// (no empty well): its title stands at the top. A good picture keeps its area.
+TEST_F(LinkCardTest, APictureThatCannotBeLoadedLeavesNoAreaAndTheTitleAtTheTop) {
+    FreeCard removed = linkCard(1, 100, QStringLiteral("Removed"), QStringLiteral("example.com/a"));
+    removed.media = picture(1.8);
+    FreeCard garbled = linkCard(2, 400, QStringLiteral("Garbled"), QStringLiteral("example.com/b"));
+    garbled.media = picture(1.8, QByteArray("these are no picture's bytes"));
+    FreeCard good = linkCard(3, 700, QStringLiteral("Good"), QStringLiteral("example.com/c"));
+    good.media = picture(1.8);
+    ASSERT_TRUE(QFile::remove(mediaPath(*removed.media)));
+    open({removed, garbled, good});
+
+    for (int n : {1, 2}) {
+        EXPECT_TRUE(waitFor([&] { return pictureOf(n) == nullptr; })) << n;
+        for (const FacePiece& piece : item(n).face().pieces)
+            EXPECT_FALSE(piece.kind == FacePiece::Kind::box && piece.role == FaceRole::muted) << n;
+        EXPECT_LT(text(n, n == 1 ? QStringLiteral("Removed") : QStringLiteral("Garbled"))->rect.top(), 20) << n;
+    }
+    EXPECT_TRUE(waitFor([&] { return model->pictures().pixelSize(good.media->file, true).has_value(); }));
+    settle();
+    ASSERT_TRUE(pictureOf(3));
+    EXPECT_GT(text(3, QStringLiteral("Good"))->rect.top(), pictureOf(3)->rect.bottom());
+
+    // A new preview's picture stored for the removed card: its area comes back.
+    const MediaItem fresh(QUuid::createUuid(), model->storage()->saveMedia(pngBytes(), QStringLiteral("png")), 1.8,
+                          std::nullopt, false);
+    model->update(id(1), [&](Board& b) { b.free[0].media = fresh; });
+    EXPECT_TRUE(waitFor([&] { return pictureOf(1) != nullptr; }));
+    EXPECT_GT(text(1, QStringLiteral("Removed"))->rect.top(), pictureOf(1)->rect.bottom());
 }
 
 // A long title and description keep to their three lines inside the card: a
