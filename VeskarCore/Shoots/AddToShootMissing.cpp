@@ -148,9 +148,7 @@ QStringList createMissing(const MissingFolders& missing, const QString& mountPoi
     using NewShoot::ShootError;
     if (!userConfirmed)
         throw ShootError(ShootError::Kind::notConfirmed, NewShoot::notConfirmedText());
-    if (!ShootDrive::isWorking(driveUUID, mountPoint, catalog))
-        throw ShootError(ShootError::Kind::wrongDrive,
-                         NewShoot::onlyOnWorkingDriveText(), mountPoint);
+    ShootDrive::requireWorking(driveUUID, mountPoint, catalog);
     const FolderTemplate layout = FolderTemplate::forDrive(driveUUID, catalog);
     const DestinationState now = state(missing.destination, mountPoint, layout, ShootDays::all(catalog, driveUUID));
     if (now.state != DestinationState::Case::missing || now.missing != missing)

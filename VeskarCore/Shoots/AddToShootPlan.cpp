@@ -452,10 +452,7 @@ QStringList create(const Plan& confirmed, const CardMedia& media, const std::map
     using NewShoot::ShootError;
     if (!userConfirmed)
         throw ShootError(ShootError::Kind::notConfirmed, NewShoot::notConfirmedText());
-    if (!ShootDrive::isWorking(confirmed.driveUUID, confirmed.mountPoint, catalog))
-        throw ShootError(ShootError::Kind::wrongDrive,
-                         NewShoot::onlyOnWorkingDriveText(),
-                         confirmed.mountPoint);
+    ShootDrive::requireWorking(confirmed.driveUUID, confirmed.mountPoint, catalog);
     const FolderTemplate layout = FolderTemplate::forDrive(confirmed.driveUUID, catalog);
     const Days projectDays = days(confirmed.shoot, catalog, confirmed.driveUUID, layout);
     const Plan fresh = plan(confirmed.mountPoint, confirmed.shoot, media, remembered, choices, names, layout,

@@ -24,12 +24,7 @@ void checkConfirmedAndWorking(bool userConfirmed, const QString& driveUUID, cons
                               Catalog& catalog) {
     if (!userConfirmed)
         throw ShootError(ShootError::Kind::notConfirmed, notConfirmedText());
-    if (!ShootDrive::isWorking(driveUUID, mountPoint, catalog)) {
-        // The working drive itself, mounted read-only, is told as that, not as another drive.
-        throw ShootError(ShootError::Kind::wrongDrive,
-                         ShootDrive::readOnlyRefusal(driveUUID, mountPoint, catalog).value_or(onlyOnWorkingDriveText()),
-                         mountPoint);
-    }
+    ShootDrive::requireWorking(driveUUID, mountPoint, catalog);
 }
 
 // Whether the plan may make the folder at `path`, by the drive's layout.

@@ -1,6 +1,7 @@
 #include "VeskarCore/Shoots/WorkingDriveCheck.h"
 
 #include "Common/Log.h"
+#include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 #include "VeskarCore/Shoots/ShootsLog.h"
@@ -27,6 +28,13 @@ std::optional<QString> readOnlyRefusal(const QString& driveUUID, const QString& 
         Log::passedOver(shootsLog(), QStringLiteral("asking why ") + mountPoint + QStringLiteral(" can't be written to"));
     }
     return std::nullopt;
+}
+
+void requireWorking(const QString& driveUUID, const QString& mountPoint, Catalog& catalog) {
+    if (isWorking(driveUUID, mountPoint, catalog)) return;
+    throw NewShoot::ShootError(NewShoot::ShootError::Kind::wrongDrive,
+                               readOnlyRefusal(driveUUID, mountPoint, catalog).value_or(NewShoot::onlyOnWorkingDriveText()),
+                               mountPoint);
 }
 
 }  // namespace ShootDrive

@@ -2,6 +2,8 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -119,4 +121,18 @@ TEST_F(MissingDestinations, RememberedCameraFoldersPerProject) {
     EXPECT_TRUE(AddToShoot::remembered(*catalog, uuid, shoot + " 2").empty());
     catalog->setSetting("shootCameras." + uuid + "." + shoot, QString("[1]"));
     EXPECT_TRUE(AddToShoot::remembered(*catalog, uuid, shoot).empty());
+}
+
+// The working drive mounted read-only: told as that, where it read as another
+// drive ("folders can only be made on your working drive"); nothing is made.
+TEST_F(MissingDestinations, AReadOnlyWorkingDriveIsToldAsThat) {
+    makeFolders(mount, {shoot + "/Footage"});
+    const AddToShoot::DestinationState s = AddToShoot::state(shoot + "/Footage/FX3", mount, classic, {});
+    ASSERT_EQ(s.state, Case::missing);
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", mount}), 0);
+    const QString error = missingError(s.missing, mount, uuid, *catalog);
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,rw", mount}), 0);
+    EXPECT_TRUE(error.startsWith("Veskar can't write to Work: it's mounted read-only")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mount + "/" + shoot + "/Footage/FX3"));
+    EXPECT_EQ(AddToShoot::createMissing(s.missing, mount, uuid, *catalog, true), s.missing.create);
 }

@@ -7,6 +7,7 @@
 #include "Support/ProblemPrinter.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -95,4 +96,31 @@ TEST_F(FullWorkingDrive, NoRoomPartWayThroughTellsWhatWasMade) {
     EXPECT_EQ(stopped([&] { AddToShoot::create(add, media, {}, choices, {}, *catalog, true); }, 1),
               mount + "/" + shoot + "/Footage/FX3: No space left on device. Made so far: 1 empty folder(s).");
     EXPECT_TRUE(QFileInfo(mount + "/" + shoot + "/Footage").isDir());
+}
+
+// Adding a card to a project on the working drive mounted read-only: told as
+// that, where it read as another drive; nothing is made.
+TEST_F(FullWorkingDrive, AReadOnlyDriveIsToldAsThatWhenACardIsAdded) {
+    const QString shoot = "2025/Client work/NewCo/31.05.25 Launch";
+    ShootTest::makeFolders(mount, {shoot});
+    CardMedia::Camera fx3;
+    fx3.body = {"FX3", std::nullopt};
+    fx3.files << "/card/C0001.MP4";
+    fx3.clips.push_back(*CameraBody::clipNumber("C0001.MP4"));
+    const CardMedia media("2025-05-31", {}, {fx3}, {});
+    const std::map<QString, QString> choices{{"FX3", "FX3"}};
+    const AddToShoot::Plan add = AddToShoot::plan(mount, {"NewCo", "31.05.25 Launch", shoot}, media, {}, choices, {},
+                                                  FolderTemplate::classic(NewShoot::DateStyle::ddmmyy), std::nullopt,
+                                                  std::nullopt);
+    ASSERT_TRUE(add.canAdd()) << sentences(add.problems).join(" | ").toStdString();
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", mount}), 0);
+    QString error = "(made)";
+    try {
+        AddToShoot::create(add, media, {}, choices, {}, *catalog, true);
+    } catch (const NewShoot::ShootError& e) {
+        error = e.description;
+    }
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,rw", mount}), 0);
+    EXPECT_TRUE(error.startsWith("Veskar can't write to Work: it's mounted read-only")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mount + "/" + shoot + "/Footage"));
 }
