@@ -26,9 +26,8 @@ QString make(const QString& shoot, const QString& mountPoint, const QString& dri
     using NewShoot::ShootError;
     if (!userConfirmed)
         throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not made: the user hasn't clicked."));
-    if (!ShootDrive::isWorking(driveUUID, mountPoint, catalog))
-        throw ShootError(ShootError::Kind::wrongDrive,
-                         QStringLiteral("Not made: Assets folders only go on your working drive."), mountPoint);
+    ShootDrive::requireWorking(driveUUID, mountPoint, catalog,
+                               QStringLiteral("Not made: Assets folders only go on your working drive."));
 
     const FolderTemplate layout = FolderTemplate::forDrive(driveUUID, catalog);
     const QStringList parts = shoot.split(u'/');

@@ -30,11 +30,12 @@ std::optional<QString> readOnlyRefusal(const QString& driveUUID, const QString& 
     return std::nullopt;
 }
 
-void requireWorking(const QString& driveUUID, const QString& mountPoint, Catalog& catalog) {
+void requireWorking(const QString& driveUUID, const QString& mountPoint, Catalog& catalog,
+                    const std::optional<QString>& otherwise) {
     if (isWorking(driveUUID, mountPoint, catalog)) return;
+    const std::optional<QString> readOnly = readOnlyRefusal(driveUUID, mountPoint, catalog);
     throw NewShoot::ShootError(NewShoot::ShootError::Kind::wrongDrive,
-                               readOnlyRefusal(driveUUID, mountPoint, catalog).value_or(NewShoot::onlyOnWorkingDriveText()),
-                               mountPoint);
+                               readOnly ? *readOnly : otherwise.value_or(NewShoot::onlyOnWorkingDriveText()), mountPoint);
 }
 
 }  // namespace ShootDrive

@@ -12,7 +12,8 @@ bool isWorking(const QString& driveUUID, const std::optional<QString>& mountPoin
 // because it is mounted read-only; nothing for any other refusal or failure.
 std::optional<QString> readOnlyRefusal(const QString& driveUUID, const QString& mountPoint, Catalog& catalog);
 // Throws the ShootError (wrongDrive) of a drive folders may not be made on:
-// the working drive mounted read-only is told as that, any other as not the
-// working drive.
-void requireWorking(const QString& driveUUID, const QString& mountPoint, Catalog& catalog);
+// the working drive mounted read-only is told as that, any other drive by
+// `otherwise` (by default, that folders are made only on the working drive).
+void requireWorking(const QString& driveUUID, const QString& mountPoint, Catalog& catalog,
+                    const std::optional<QString>& otherwise = std::nullopt);
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -78,6 +79,17 @@ TEST_F(AssetsFolders, Refusals) {
             EXPECT_EQ(e.kind, c.kind) << c.shoot.toStdString();
         }
     }
+    EXPECT_EQ(foldersUnder(mount + "/" + assetsShoot), QStringList{});
+}
+
+// The working drive mounted read-only: told as that, where it read as another
+// drive ("Assets folders only go on your working drive"); nothing is made.
+TEST_F(AssetsFolders, AReadOnlyWorkingDriveIsToldAsThat) {
+    makeFolders(mount, {assetsShoot});
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", mount}), 0);
+    const QString error = refusal([&] { AssetsFolder::make(assetsShoot, mount, uuid, *catalog, true); });
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,rw", mount}), 0);
+    EXPECT_TRUE(error.startsWith("Veskar can't write to Work: it's mounted read-only")) << error.toStdString();
     EXPECT_EQ(foldersUnder(mount + "/" + assetsShoot), QStringList{});
 }
 
