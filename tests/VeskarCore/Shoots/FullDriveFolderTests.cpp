@@ -59,6 +59,15 @@ QString stopped(const std::function<void()>& make, qsizetype made) {
     return "(made)";
 }
 
+// A card of one FX3 clip shot on 31 May 2025.
+CardMedia oneClipCard() {
+    CardMedia::Camera fx3;
+    fx3.body = {"FX3", std::nullopt};
+    fx3.files << "/card/C0001.MP4";
+    fx3.clips.push_back(*CameraBody::clipNumber("C0001.MP4"));
+    return CardMedia("2025-05-31", {}, {fx3}, {});
+}
+
 }  // namespace
 
 TEST_F(FullWorkingDrive, NoRoomPartWayThroughTellsWhatWasMade) {
@@ -80,11 +89,7 @@ TEST_F(FullWorkingDrive, NoRoomPartWayThroughTellsWhatWasMade) {
     removeFillers(mount);
     ShootTest::makeFolders(mount, {"2025/Client work/NewCo/31.05.25 Launch"});
     const QString shoot = "2025/Client work/NewCo/31.05.25 Launch";
-    CardMedia::Camera fx3;
-    fx3.body = {"FX3", std::nullopt};
-    fx3.files << "/card/C0001.MP4";
-    fx3.clips.push_back(*CameraBody::clipNumber("C0001.MP4"));
-    const CardMedia media("2025-05-31", {}, {fx3}, {});
+    const CardMedia media = oneClipCard();
     const std::map<QString, QString> choices{{"FX3", "FX3"}};
     const AddToShoot::Shoot launch{"NewCo", "31.05.25 Launch", shoot};
     const AddToShoot::Plan add = AddToShoot::plan(mount, launch, media, {}, choices, {},
@@ -103,11 +108,7 @@ TEST_F(FullWorkingDrive, NoRoomPartWayThroughTellsWhatWasMade) {
 TEST_F(FullWorkingDrive, AReadOnlyDriveIsToldAsThatWhenACardIsAdded) {
     const QString shoot = "2025/Client work/NewCo/31.05.25 Launch";
     ShootTest::makeFolders(mount, {shoot});
-    CardMedia::Camera fx3;
-    fx3.body = {"FX3", std::nullopt};
-    fx3.files << "/card/C0001.MP4";
-    fx3.clips.push_back(*CameraBody::clipNumber("C0001.MP4"));
-    const CardMedia media("2025-05-31", {}, {fx3}, {});
+    const CardMedia media = oneClipCard();
     const std::map<QString, QString> choices{{"FX3", "FX3"}};
     const AddToShoot::Plan add = AddToShoot::plan(mount, {"NewCo", "31.05.25 Launch", shoot}, media, {}, choices, {},
                                                   FolderTemplate::classic(NewShoot::DateStyle::ddmmyy), std::nullopt,
