@@ -148,11 +148,15 @@ QString FolderTemplate::encoded() const {
     return QString::fromStdString(j.dump());
 }
 
+FolderTemplate FolderTemplate::decoded(const QString& json) {
+    // Read with the kit's nesting limit: folders are read back recursively,
+    // so a text nested deeper than any layout must not reach them.
+    return JsonKit::parsed(json.toStdString()).get<FolderTemplate>();
+}
+
 std::optional<FolderTemplate> FolderTemplate::decode(const QString& json) {
     try {
-        // Read with the kit's nesting limit: folders are read back recursively,
-        // so a text nested deeper than any layout must not reach them.
-        return JsonKit::parsed(json.toStdString()).get<FolderTemplate>();
+        return decoded(json);
     } catch (const nlohmann::json::exception&) {
         Log::passedOver(foldersLog(), QStringLiteral("reading a stored folder layout"));
         return std::nullopt;

@@ -127,6 +127,8 @@ struct FolderTemplate {
     QString encoded() const;
     // The layout of a JSON text; none when any part of it fails to decode.
     static std::optional<FolderTemplate> decode(const QString& json);
+    // The same, throwing the JSON reader's error where `decode` gives none.
+    static FolderTemplate decoded(const QString& json);
 
     // --- Built-in layouts
     // year / Client work / client, projects named "<date> <name>", with Photo
@@ -191,8 +193,9 @@ struct FolderTemplate {
     static std::optional<FolderTemplate> saved(const QString& driveUUID, Catalog& catalog);
     // The saved layout, else the classic layout in the style of setting "dateStyle".
     static FolderTemplate forDrive(const QString& driveUUID, Catalog& catalog);
-    // The same, throwing the catalog's failures on: a layout that cannot be
-    // read is not the classic one.
+    // The same, throwing the catalog's failures on, and the reader's for a
+    // stored text that is no layout (half written, edited by hand, of a later
+    // version): a layout that cannot be read is not the classic one.
     static FolderTemplate storedForDrive(const QString& driveUUID, Catalog& catalog);
     // Throws NewShoot::ShootError while the layout has problems; catalog failures are thrown on.
     void save(const QString& driveUUID, Catalog& catalog) const;

@@ -32,9 +32,7 @@ FolderTemplate FolderTemplate::forDrive(const QString& driveUUID, Catalog& catal
 }
 
 FolderTemplate FolderTemplate::storedForDrive(const QString& driveUUID, Catalog& catalog) {
-    if (const auto text = catalog.setting(keyFor(driveUUID))) {
-        if (auto layout = decode(*text)) return *layout;
-    }
+    if (const auto text = catalog.setting(keyFor(driveUUID))) return decoded(*text);
     return classic(NewShoot::dateStyle(catalog));
 }
 
