@@ -84,24 +84,25 @@ std::optional<FolderTemplate> candidate(const std::vector<const Shoot*>& group, 
     for (int i = 0; i + 1 < k; ++i) {
         QStringList names;
         for (const Shoot* s : group) names << split(s->path)[i];
-        if (std::all_of(names.begin(), names.end(), isYear)) {
+        std::map<QString, int> sums;
+        int yearSum = 0;
+        for (size_t n = 0; n < group.size(); ++n) {
+            sums[Text::lower(names[n])] += weights[n];
+            if (isYear(names[n])) yearSum += weights[n];
+        }
+        // Years holding most projects are a year level, beside a folder or two
+        // of another name: taken for clients, or for a fixed folder named by
+        // one year, they would send every later year's projects elsewhere.
+        if (yearSum >= 0.6 * total) {
             t.levels.push_back(Level::year());
             continue;
         }
-        std::map<QString, int> sums;
-        for (size_t n = 0; n < group.size(); ++n) sums[Text::lower(names[n])] += weights[n];
         if (i == k - 2 && sums.size() >= 2) {
             t.levels.push_back(Level::client());
             continue;
         }
         const QString top = topKey(sums);
         if (sums[top] < 0.6 * total) return std::nullopt;
-        // One year holding most projects is still a year level: a fixed folder
-        // named by that year would take the projects of every later year too.
-        if (isYear(top)) {
-            t.levels.push_back(Level::year());
-            continue;
-        }
         std::map<QString, int> written;
         for (const QString& n : names)
             if (Text::lower(n) == top) ++written[n];

@@ -71,6 +71,17 @@ TEST(FolderScanLearn, LevelsFromThePaths) {
         EXPECT_EQ(r.matching, 4);
         EXPECT_EQ(r.template_->base(2026), "2026");
     }
+    {  // years holding most projects straight inside them, beside one other folder: a year level, not years taken for clients
+        const auto r = FolderScan::learn({learnShoot("2023/2023-01-01 A", kLearnOld), learnShoot("2024/2024-02-01 B", kLearnOld),
+                                          learnShoot("2024/2024-03-01 C", kLearnOld), learnShoot("2025/2025-01-01 D", kRecent),
+                                          learnShoot("Archive/2019-05-01 E", kLearnOld)}, kLearnNow);
+        ASSERT_TRUE(r.template_);
+        EXPECT_EQ(r.template_->levels, std::vector<Level>{Level::year()});
+        EXPECT_EQ(r.matching, 4);
+        EXPECT_EQ(r.clients, 0);
+        EXPECT_FALSE(r.exampleClient);
+        EXPECT_EQ(r.mismatch, "1 older project is set up differently. They stay as they are.");
+    }
     {  // at the top: no levels; years below 1990 are no years
         const auto r = FolderScan::learn({learnShoot("2024-01-01 A", kLearnOld), learnShoot("1989/2024-01-01 B", kLearnOld)}, kLearnNow);
         EXPECT_TRUE(r.template_->levels.empty());
