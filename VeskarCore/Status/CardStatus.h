@@ -111,7 +111,12 @@ QString groupStatus(const Check1Result::Group& group, int64_t red, int64_t total
 // The same line for a group of `result`, counted from the group; a red group whose
 // every missing file looks copied and is being fingerprint-checked says so, as
 // the card's header does: "2 files look copied · checking fingerprints · Acme › Launch".
+// A green group names the drives its copies are on (heldOn).
 QString groupStatus(const Check1Result& result, const Check1Result::Group& group, const std::optional<QString>& home);
+// The drives holding the checked copies of green files of `result`: the target
+// for a file with its copy there, else the other drives the check found its
+// copies on, each drive once ("Work", "Spare and Backup").
+QString heldOn(const Check1Result& result, const std::vector<const Check1Result::File*>& files);
 
 // --- Copy button and what cannot be copied
 

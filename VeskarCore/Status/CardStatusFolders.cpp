@@ -113,11 +113,32 @@ QString groupStatus(const Check1Result::Group& group, int64_t red, int64_t total
     return Summary::number(red) + QStringLiteral(" of ") + Summary::number(total) + QStringLiteral(" to copy") + tail;
 }
 
+QString heldOn(const Check1Result& result, const std::vector<const Check1Result::File*>& files) {
+    QStringList drives;
+    const auto add = [&](const QString& name) {
+        if (!drives.contains(name)) drives << name;
+    };
+    for (const Check1Result::File* file : files) {
+        if (!file->matches.isEmpty() || file->elsewhere.isEmpty()) {
+            add(result.target);
+            continue;
+        }
+        for (const QString& name : file->elsewhere) add(name);
+    }
+    return drives.isEmpty() ? result.target : Summary::list(drives);
+}
+
 QString groupStatus(const Check1Result& result, const Check1Result::Group& group, const std::optional<QString>& home) {
     const QSet<QString> members(group.files.begin(), group.files.end());
     int64_t checking = 0;
-    for (const Check1Result::File& file : result.files)
-        if (file.status == Status::red && file.checking && members.contains(file.path)) ++checking;
+    std::vector<const Check1Result::File*> held;
+    for (const Check1Result::File& file : result.files) {
+        if (!members.contains(file.path)) continue;
+        if (file.status == Status::red && file.checking) ++checking;
+        held.push_back(&file);
+    }
+    if (result.checked() && group.status == Status::green)
+        return groupStatus(group, group.red, group.total, heldOn(result, held), home, true);
     if (result.checked() && group.status == Status::red && checking > 0 && checking == group.red)
         return Summary::counted(checking, QStringLiteral("file")) + u' ' + Summary::plural(checking, "looks", "look") +
                QStringLiteral(" copied") + Summary::dot + QStringLiteral("checking fingerprints") + groupTail(group, home);

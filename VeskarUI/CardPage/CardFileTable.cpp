@@ -11,7 +11,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -43,6 +45,27 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight};
     }
 
+    // A cell whose text is cut with "…" gives it whole as its tip, before any
+    // tip of its own (a green file's copy); a cell drawn whole keeps its own tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& given,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, given, index);
+        QStyleOptionViewItem option(given);
+        initStyleOption(&option, index);
+        const QString shown = oneLine(option.text);
+        QFont font;
+        const int room = textRoom(option, index, font);
+        const bool cut = QFontMetrics(font).horizontalAdvance(shown) > room;
+        QString tip = index.data(Qt::ToolTipRole).toString();
+        if (cut) tip = Look::plainTip(option.text) + (tip.isEmpty() ? QString() : QStringLiteral("<br>") + tip);
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(event->globalPos(), tip, view, view->visualRect(index));
+        return true;
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const override {
         QStyleOptionViewItem option(given);
         initStyleOption(&option, index);
@@ -64,12 +87,11 @@ public:
         if (index.column() == nameColumn) {
             const QVariant count = index.data(CardRowsModel::CountRole);
             if (count.isValid()) {
-                QFont bold = option.font;
-                bold.setWeight(QFont::DemiBold);
+                QFont bold;
                 // The count keeps its room; the name gives way and ends in "…".
-                const QString counted = QStringLiteral("   ") + QString::number(count.toLongLong());
-                const int countWidth = QFontMetrics(option.font).horizontalAdvance(counted);
-                const QString name = QFontMetrics(bold).elidedText(text, Qt::ElideRight, std::max(room.width() - countWidth, 0));
+                const int width = textRoom(option, index, bold);
+                const QString counted = countText(count);
+                const QString name = QFontMetrics(bold).elidedText(text, Qt::ElideRight, width);
                 painter->setFont(bold);
                 painter->setPen(ink);
                 painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
@@ -82,10 +104,10 @@ public:
                 const QString symbol = index.data(CardRowsModel::IconRole).toString();
                 const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
                 const QPixmap icon = Look::tinted(symbol.isEmpty() ? QStringLiteral("doc") : symbol, secondary, 11, scale);
-                const QRect frame(room.left(), room.top(), 14, room.height());
+                const QRect frame(room.left(), room.top(), iconFrame, room.height());
                 const QSize iconSize = icon.deviceIndependentSize().toSize();
                 painter->drawPixmap(QRect(QPoint(0, 0), iconSize).translated(frame.center() - QRect(QPoint(0, 0), iconSize).center()), icon);
-                room.setLeft(frame.right() + 1 + 6);
+                room.setLeft(frame.right() + 1 + iconGap);
                 painter->setFont(option.font);
                 painter->setPen(ink);
                 painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
@@ -104,6 +126,31 @@ public:
                               QFontMetrics(option.font).elidedText(text, Qt::ElideRight, room.width()));
         }
         painter->restore();
+    }
+
+private:
+    static constexpr int iconFrame = 14, iconGap = 6;
+
+    static QString countText(const QVariant& count) { return QStringLiteral("   ") + QString::number(count.toLongLong()); }
+    // The text as a cell draws it, on one line.
+    static QString oneLine(const QString& text) { return QString(text).replace(u'\n', u' '); }
+
+    // The width a cell's text has, as it is drawn, and its font: a group's name
+    // leaves room for its count, a file's for its symbol, a status for its dot.
+    static int textRoom(const QStyleOptionViewItem& option, const QModelIndex& index, QFont& font) {
+        font = option.font;
+        int width = option.rect.width() - TableTuner::gap / 2 * 2;
+        if (index.column() == nameColumn) {
+            if (const QVariant count = index.data(CardRowsModel::CountRole); count.isValid()) {
+                width -= QFontMetrics(option.font).horizontalAdvance(countText(count));
+                font.setWeight(QFont::DemiBold);
+            } else {
+                width -= iconFrame + iconGap;
+            }
+        } else if (index.column() == statusColumn && index.data(CardRowsModel::StatusRole).isValid()) {
+            width -= StatusDot::side + StatusLabel::spacing;
+        }
+        return std::max(width, 0);
     }
 };
 

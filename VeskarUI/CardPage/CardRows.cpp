@@ -23,7 +23,9 @@ QString folderOf(const QString& path) {
     return slash < 0 ? QString() : path.left(slash);
 }
 
-Row fileRow(const Check1Result& check, const Check1Result::Row& row, MediaKind kind) {
+using Files = QHash<QString, const Check1Result::File*>;
+
+Row fileRow(const Check1Result& check, const Check1Result::Row& row, MediaKind kind, const Files& files) {
     Row out;
     out.id = row.id();
     out.paths = row.paths;
@@ -35,7 +37,11 @@ Row fileRow(const Check1Result& check, const Check1Result::Row& row, MediaKind k
         out.statusText = QStringLiteral("Not checked yet");
     } else if (row.status == Status::green) {
         out.status = Status::green;
-        out.statusText = QStringLiteral("On ") + check.target;
+        // Where the copies are: a file may be green for a copy on another drive alone.
+        std::vector<const Check1Result::File*> held;
+        for (const QString& path : row.paths)
+            if (const Check1Result::File* file = files.value(path)) held.push_back(file);
+        out.statusText = QStringLiteral("On ") + Summary::heldOn(check, held);
     } else {
         out.status = row.status;
         out.statusText = row.note.value_or(QStringLiteral("Not on ") + check.target);
@@ -93,6 +99,9 @@ QString groupName(const Check1Result::Group& group) {
 std::vector<Row> rows(const Check1Result& check) {
     std::vector<Row> out;
     out.reserve(check.groups.size());
+    Files files;
+    files.reserve(qsizetype(check.files.size()));
+    for (const Check1Result::File& file : check.files) files.insert(file.path, &file);
     for (const Check1Result::Group& group : check.groups) {
         const std::vector<Check1Result::Row> fileRows = check.rows(group);
         Row row;
@@ -103,7 +112,7 @@ std::vector<Row> rows(const Check1Result& check) {
         row.children.reserve(fileRows.size());
         for (const Check1Result::Row& file : fileRows) {
             bytes += file.size;
-            row.children.push_back(fileRow(check, file, group.kind));
+            row.children.push_back(fileRow(check, file, group.kind, files));
         }
         row.size = Texts::sizeText(bytes);
         if (check.checked()) row.status = group.status;

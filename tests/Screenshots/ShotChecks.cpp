@@ -95,6 +95,11 @@ Check1Result cardTableCheck() {
     };
     add("PRIVATE/M4ROOT/CLIP/C0001.MP4", "Sony FX3", MediaKind::video, Status::green, 2);
     add("PRIVATE/M4ROOT/CLIP/C0002.MP4", "Sony FX3", MediaKind::video, Status::green, 9);
+    // Its checked copy is on another working drive alone.
+    r.others = {"Field SSD"};
+    r.files.back().matches.clear();
+    r.files.back().elsewhere = {"Field SSD"};
+    Check1Notes::set(r.files.back(), Check1Result::NoteKind::onOtherDrive, "Field SSD");
     add("PRIVATE/M4ROOT/CLIP/C0003.MP4", "Sony FX3", MediaKind::video, Status::grey, 15,
         Check1Notes::sentence(Check1Result::NoteKind::checking, "Studio SSD"));
     add("PRIVATE/M4ROOT/CLIP/C0004.MP4", "Sony FX3", MediaKind::video, Status::red, 21);

@@ -4,6 +4,8 @@
 
 #include "Support/TextRecorder.h"
 
+#include <QToolTip>
+
 namespace {
 
 // ---- The table in the main window, as drawn ----
@@ -188,6 +190,45 @@ TEST_F(CardTableInWindow, LongNamesAreDrawnEndingInAnEllipsis) {
             }
         }
     }
+}
+
+// A cell cut with "…" is read whole from its tip, as a cut name is elsewhere
+// in the window: a long clip name, and a long reason the clip is red. A cell
+// drawn whole keeps the tip it has (a green file's copy, or none).
+TEST_F(CardTableInWindow, ACutCellIsGivenWholeAsItsTip) {
+    Check1Result r = smallCheck();
+    const QString clip = "Wedding_of_Alexandra_and_Maximilian_Ceremony_Wide_Angle_Take_0001.MOV";
+    r.files[3].path = "PRIVATE/M4ROOT/CLIP/" + clip;
+    r.groups[1].files = {r.files[3].path};
+    const QString why = "Same name on FAKE Work, but a different file: the copy there was changed after it was checked";
+    r.files[3].note = why;
+    AppModel& m = showing(r);
+    MainView view(m);
+    view.resize(1100, 700);
+    view.show();
+    QCoreApplication::processEvents();
+    QTreeView* t = tableOf(view);
+    ASSERT_NE(t, nullptr);
+    CardFileTable& table = *fileTable(view);
+    clickArrow(t, indexOf(table, "group|Unknown camera|2024-05-03|video"));
+    clickArrow(t, indexOf(table, "group|Cam A|2024-05-03|photo"));
+    QCoreApplication::processEvents();
+    const auto tipAt = [&](const QModelIndex& at) {
+        QToolTip::hideText();
+        const QPoint point = t->visualRect(at).center();
+        QHelpEvent help(QEvent::ToolTip, point, t->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(t->viewport(), &help);
+        return QToolTip::text();
+    };
+    // The cells without a tip first: a tip shown stays readable a while after it is hidden.
+    const QModelIndex green = indexOf(table, "DCIM/100/IMG_0002.jpg");
+    EXPECT_EQ(tipAt(green.siblingAtColumn(3)), QString());
+    EXPECT_EQ(tipAt(green.siblingAtColumn(1)), QString());
+    const QModelIndex cut = indexOf(table, r.files[3].path);
+    EXPECT_EQ(tipAt(cut), Look::plainTip(clip));
+    EXPECT_EQ(tipAt(cut.siblingAtColumn(3)), Look::plainTip(why));
+    EXPECT_EQ(tipAt(green), Look::plainTip("On FAKE Work: " + tableLaunch + "/Photos/IMG_0002.jpg"));
+    QToolTip::hideText();
 }
 
 }  // namespace

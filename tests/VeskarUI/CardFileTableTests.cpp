@@ -451,3 +451,46 @@ TEST_F(CardFileTableTest, ARealRecheckKeepsTheOpenGroupAndTheClip) {
 }
 
 }  // namespace
+
+// On real volumes: the card's clips have checked copies only on FAKE-WORK,
+// and the card is checked against FAKE-SPARE, the drive picked for it. The
+// card is safe, but its rows say where the copies are, never that they are on
+// the drive that holds none of them.
+TEST_F(CardFileTableTest, RowsOfFilesCopiedToAnotherDriveNameThatDrive) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    MountedVolume spare(space.volumeRoot(), "FAKE-SPARE", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    REQUIRE_VOLUME(spare);
+    fillCard(card.mountPoint(), 50000);
+    for (int i = 1; i <= 3; ++i)
+        write(work.mountPoint() + QStringLiteral("/Copies/CLIP%1.MOV").arg(i), bytes(50000, quint32(i)));
+    const QString cardId = catalogueCardAndDrive(space.catalogPath(), card.mountPoint(), work.mountPoint());
+    QString spareId;
+    {
+        Catalog c(space.catalogPath());
+        spareId = catalogueVolume(c, spare.mountPoint(), DriveRole::working).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    m.copyTargets().choose(spareId, cardId);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
+    const Check1Result& result = m.cards().values(&CardSession::check1).at(cardId);
+    ASSERT_EQ(result.target, "FAKE-SPARE");
+    ASSERT_EQ(result.redCount(), 0) << "the copies on FAKE-WORK are checked";
+
+    CardFileTable table(m, record(cardId));
+    show(table);
+    QTreeView* t = table.table();
+    ASSERT_EQ(t->model()->rowCount(), 1);
+    const QModelIndex groupAt = t->model()->index(0, 0);
+    EXPECT_EQ(groupAt.siblingAtColumn(3).data().toString(), "on FAKE-WORK");
+    ASSERT_EQ(t->model()->rowCount(groupAt), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QModelIndex clip = t->model()->index(i, 0, groupAt);
+        EXPECT_EQ(clip.siblingAtColumn(3).data().toString(), "On FAKE-WORK") << i;
+        EXPECT_EQ(clip.siblingAtColumn(3).data(CardRowsModel::StatusRole).toInt(), int(Status::green)) << i;
+    }
+}

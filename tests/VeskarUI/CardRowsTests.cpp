@@ -2,6 +2,8 @@
 // the target line speaks of, and the row menu.
 #include "CardFileTableTest.h"
 
+#include "Common/StatusWords.h"
+
 namespace {
 
 using Group = Check1Result::Group;
@@ -93,6 +95,48 @@ TEST(CardRows, GroupAndFileRowsFromACheck) {
         EXPECT_EQ(r.note, c.note);
         EXPECT_FALSE(r.isGroup());
         EXPECT_EQ(CardRows::nameTip(r, check.target), c.note ? "On FAKE Work: " + *c.note : QString());
+    }
+}
+
+// A file is green for a checked copy on another drive too: its row, and its
+// group's, name the drives that hold the copies, never the target alone.
+TEST(CardRows, GreenRowsNameTheDrivesHoldingTheirCopies) {
+    Check1Result check = smallCheck();
+    check.others = {"FAKE Spare", "FAKE Vault"};
+    const auto onlyOn = [&](const QString& path, QStringList drives) {
+        for (Check1Result::File& f : check.files) {
+            if (f.path != path) continue;
+            f.status = Status::green;
+            f.matches.clear();
+            f.elsewhere = drives;
+            Check1Notes::set(f, Check1Result::NoteKind::onOtherDrive, Summary::list(drives));
+        }
+    };
+    onlyOn("DCIM/100/IMG_0001.JPG", {"FAKE Spare"});  // its raw twin on the target
+    for (Check1Result::File& f : check.files) {
+        if (f.path != "DCIM/100/IMG_0001.CR3") continue;
+        f.status = Status::green;
+        f.matches = {tableLaunch + "/Photos/IMG_0001.CR3"};
+    }
+    check.groups[0].status = Status::green;
+    check.groups[0].red = 0;
+    onlyOn("CLIPS/C0001.XML", {"FAKE Spare", "FAKE Vault"});
+    const std::vector<CardRows::Row> rows = CardRows::rows(check);
+    const struct {
+        const CardRows::Row& row;
+        QString statusText;
+    } cases[] = {
+        {rows[0].children[0], "On FAKE Work and FAKE Spare"},
+        {rows[0].children[1], "On FAKE Work"},
+        {rows[0], "on FAKE Work and FAKE Spare" + Summary::dot + "2024-05-03 Launch" + Summary::chevron + "Photos"},
+        {rows[2].children[0], "On FAKE Spare and FAKE Vault"},
+        {rows[2], "on FAKE Spare and FAKE Vault"},
+        {rows[3].children[0], "On FAKE Work"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row.id.toStdString());
+        EXPECT_EQ(c.row.status, Status::green);
+        EXPECT_EQ(c.row.statusText, c.statusText);
     }
 }
 
