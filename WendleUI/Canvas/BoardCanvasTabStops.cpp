@@ -1,6 +1,7 @@
 // Tab and Shift+Tab through the board: each section's title strip (the
-// section picked, its menu then on the menu key) followed by the controls the
-// keyboard reaches in it (the shots' tiles, a budget's "Customise", total,
+// section picked, its menu then on the menu key) followed by its pictures
+// (each picked as a click picks it, its menu then on the menu key) and the
+// controls the keyboard reaches in it (the shots' tiles, a budget's "Customise", total,
 // cost lines and "Add a cost", the text boxes' "Write it up"), the cards in
 // reading order (a picked video card's scrub bar after it, then the lines
 // starting from it), the lines starting on no card, an empty board's
@@ -23,6 +24,7 @@
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/HeroVideoBox.h"
 #include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/ShotGrids.h"
@@ -64,6 +66,15 @@ void addHeroBoxStops(const SectionItem& section, std::vector<QGraphicsItem*>& st
         return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
     });
     stops.insert(stops.end(), boxes.begin(), boxes.end());
+}
+
+// A picture section's pictures in the section's order, each once.
+void addPictureStops(const BoardScene& scene, const SectionItem& section, std::vector<QGraphicsItem*>& stops) {
+    std::set<QUuid> seen;
+    for (const MediaItem& item : section.section().items)
+        if (PictureTile* tile = scene.pictureTile(item.id);
+            tile && seen.insert(item.id).second && tile->isVisible() && !tile->look().readOnly)
+            stops.push_back(tile);
 }
 
 BudgetItem* budgetOf(const SectionItem& section) {
@@ -197,6 +208,7 @@ std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
         } else if (auto* section = dynamic_cast<SectionItem*>(item)) {
             endGrid();
             stops.push_back(section);
+            if (editable) addPictureStops(*scene_, *section, stops);
             if (ShotGridItem* grid = scene_->shotGrids().grid(section->section().id)) addRow = grid->keyStops();
             if (BudgetItem* block = budgetOf(*section)) {
                 const std::vector<QGraphicsItem*> inBlock = block->tabStops();
@@ -244,6 +256,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
             return model_.selection() && card->card().id == *model_.selection();
         if (const auto* line = dynamic_cast<LineItem*>(stop))
             return model_.selection() && line->line().id == *model_.selection();
+        if (const auto* tile = dynamic_cast<PictureTile*>(stop))
+            return model_.selection() && tile->item().id == *model_.selection();
         const auto* section = dynamic_cast<SectionItem*>(stop);
         return section && !model_.selection() && model_.pickedSection() == section->section().id;
     };
@@ -297,6 +311,11 @@ void BoardCanvas::tabOnto(QGraphicsItem& to, bool next) {
         // Its middle, where its menu opens; a long line need not be whole in sight.
         bringIntoSight(QRectF(line->mapToScene(line->drawnMiddle()), QSizeF(1, 1)));
         return;
+    } else if (auto* tile = dynamic_cast<PictureTile*>(&to)) {
+        // Picked as a click picks it: any other focus let go of.
+        model_.setEditing(std::nullopt);
+        model_.setActiveBox(std::nullopt);
+        model_.setSelection(tile->item().id);
     } else if (auto* sheet = dynamic_cast<CallSheetItem*>(&to)) {
         tabToRow(*sheet, next ? 0 : sheet->rows().size() - 1, next);
     } else if (auto* section = dynamic_cast<SectionItem*>(&to)) {

@@ -266,6 +266,12 @@ int main(int argc, char** argv) {
              writeUpStates(suffix, save);
              briefStates(suffix, save);
          }},
+        {"pictures",
+         [](const QString& suffix) {
+             dragStates(suffix, save);
+             tileStates(suffix, save);
+             cropAndColourStates(suffix, save);
+         }},
         {"documents", [](const QString& suffix) { documentViewerStates(suffix, save); }},
         {"links", [](const QString& suffix) { linkCardStates(suffix, save); }},
         {"notes", [](const QString& suffix) { noteStates(suffix, save); }},

@@ -722,3 +722,49 @@ TEST_F(PictureTileTest, TheCaptionFieldOfAPictureByTheScreensEdgeStaysOnTheScree
     settle();
     EXPECT_EQ(shown().sections[1].items[0].caption.value_or(QString()), QStringLiteral("Quay"));
 }
+
+// A keyboard user reaches each picture of a section with Tab, after the
+// section's title strip and in the section's order, and back with Shift+Tab;
+// a picture so reached is picked as a click picks it, and the menu key then
+// opens its menu, whose "Crop and turn…" opens the sheet for that picture.
+TEST_F(PictureTileTest, TabReachesEachPictureAndTheMenuKeyOpensItsMenu) {
+    TileHooks hooks;
+    hooks.cropPicture = [&](const QUuid& picture, const QUuid& board) { model->pictures().cropPicture(picture, board); };
+    canvas->setTileHooks(hooks);
+    canvas->activateWindow();
+    canvas->setFocus();
+    settle();
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(canvas.get(), k, mods);
+        settle();
+    };
+    key(Qt::Key_Tab);
+    EXPECT_EQ(model->pickedSection(), id(51));
+    for (int n : {61, 62, 63}) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(model->selection(), id(n));
+        EXPECT_TRUE(tile(n)->look().picked) << n;
+    }
+    key(Qt::Key_Tab);
+    EXPECT_EQ(model->pickedSection(), id(52));
+    EXPECT_FALSE(model->selection());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(model->selection(), id(64));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(model->pickedSection(), id(52));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(model->selection(), id(63));
+
+    key(Qt::Key_Menu);
+    ASSERT_TRUE(waitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* crop = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == TileWords::cropAndTurn()) crop = a;
+    ASSERT_NE(crop, nullptr);
+    menu->setActiveAction(crop);
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(model->pictures().cropJob());
+    EXPECT_EQ(model->pictures().cropJob()->picture, id(63));
+}

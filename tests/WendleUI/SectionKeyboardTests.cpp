@@ -1,6 +1,7 @@
 // Sections picked from the keyboard on the board screen: Tab comes to each
-// section's title strip in the board's order, before what the section holds,
-// and the picked section's menu is opened and run with the keys.
+// section's title strip in the board's order, before what the section holds
+// (a picture section's pictures), and the picked section's menu is opened
+// and run with the keys.
 #include "BoardViewTest.h"
 
 #include "WendleModel/Handoff/BoardHandoff.h"
@@ -48,16 +49,19 @@ protected:
 
 }  // namespace
 
-// A picture section holds nothing the keyboard reaches: Tab picks it by its
-// strip, shown picked; Shift+F10 opens its menu, "Delete Section…" chosen
-// there asks, the question is answered with the keys, and Undo brings the
-// section back with its picture.
+// Tab picks a picture section by its strip, shown picked, then its pictures;
+// Shift+F10 opens the section's menu, "Delete Section…" chosen there asks,
+// the question is answered with the keys, and Undo brings the section back
+// with its picture.
 TEST_F(SectionKeyboardTest, TabPicksAPictureSectionWhoseMenuDeletesItAndUndoBringsItBack) {
     const Board b = picturesBoard();
     BoardCanvas& canvas = openBoard(b);
     tab(canvas);
     EXPECT_TRUE(shownPicked(canvas, 51));
     EXPECT_FALSE(model->selection());
+    tab(canvas);
+    EXPECT_EQ(model->selection(), id(80)) << "the section's picture after its strip";
+    EXPECT_FALSE(model->pickedSection());
     tab(canvas);
     EXPECT_TRUE(shownPicked(canvas, 52));
     EXPECT_FALSE(canvas.boardScene().sectionItem(id(51))->picked());
@@ -67,6 +71,8 @@ TEST_F(SectionKeyboardTest, TabPicksAPictureSectionWhoseMenuDeletesItAndUndoBrin
     tab(canvas, true);
     EXPECT_TRUE(shownPicked(canvas, 52));
     EXPECT_FALSE(model->selection());
+    tab(canvas, true);
+    EXPECT_EQ(model->selection(), id(80));
     tab(canvas, true);
     EXPECT_TRUE(shownPicked(canvas, 51));
 
