@@ -105,7 +105,8 @@ private:
     // The send itself, run by the board's chain (BoardPhonesSend.cpp).
     Tasks::Task runPhoneSend(const QUuid& board, const CardHeights& heights, const ShareServer& server);
     void setSending(const QString& key, std::optional<SendProgress> progress);
-    void startEnded(const QUuid& board, const Tasks::Task& sent);
+    // `token`: of the link the first upload started for.
+    void startEnded(const QUuid& board, const QString& token, const Tasks::Task& sent);
 
     FeatureHost& host_;
     BoardSharing& sharing_;

@@ -44,6 +44,8 @@ void BoardPhones::phoneLinkOff(const QUuid& board) {
         if (changed.phone) changed.phone->revoked = at;
     });
     if (reach_.dropTicks) reach_.dropTicks(board);
+    // What its sends met is said of this link alone: the next one starts clean.
+    if (shareProblems_.erase(phoneKey(board))) emit changed();
     sharing_.switchOffs().queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, board, board, at), servers);
 }
 
@@ -63,7 +65,7 @@ void BoardPhones::startPhoneSharing(const QUuid& board, const CardHeights& heigh
     emit changed();
     const Tasks::Task sent = sendToPhone(board, heights.isEmpty() ? sharing_.cardHeights() : heights);
     Tasks::afterDone(this, sent, [this, board, sent, token = b->phone->token, heights] {
-        startEnded(board, sent);
+        startEnded(board, token, sent);
         // Switched off and on again while this one went: the new link's own
         // first upload, which this one kept from starting.
         const FeatureHost::BoardHandle now = host_.boardHandle(board);
@@ -72,7 +74,13 @@ void BoardPhones::startPhoneSharing(const QUuid& board, const CardHeights& heigh
     });
 }
 
-void BoardPhones::startEnded(const QUuid& board, const Tasks::Task& sent) {
+void BoardPhones::startEnded(const QUuid& board, const QString& token, const Tasks::Task& sent) {
+    // A link switched off or renewed meanwhile has nothing to show: what its
+    // send met is logged, and the link now on is not said to have met it.
+    const bool still = currentPhoneLink(board, token).has_value();
+    const auto say = [&](const QString& text) {
+        if (still) shareProblems_[phoneKey(board)] = text;
+    };
     try {
         try {
             QFuture<void>(sent).waitForFinished();
@@ -81,13 +89,13 @@ void BoardPhones::startEnded(const QUuid& board, const Tasks::Task& sent) {
         }
     } catch (const ShareServer::Problem& problem) {
         qCInfo(lcModel).noquote() << "Phone link: the first upload failed -" << problem.message();
-        shareProblems_[phoneKey(board)] = problem.message();
+        say(problem.message());
     } catch (const std::exception& e) {
         qCInfo(lcModel).noquote() << "Phone link: the first upload failed -" << e.what();
-        shareProblems_[phoneKey(board)] = PhoneWords::notOnline();
+        say(PhoneWords::notOnline());
     } catch (...) {
         qCInfo(lcModel).noquote() << "Phone link: the first upload failed";
-        shareProblems_[phoneKey(board)] = PhoneWords::notOnline();
+        say(PhoneWords::notOnline());
     }
     startingPhone_.erase(board);
     emit changed();

@@ -102,6 +102,21 @@ PhoneTicks::~PhoneTicks() {
     while (!written_.isFinished()) SaveQueue::pool().waitForDone();
 }
 
+void PhoneTicks::logFetchFailure(const QUuid& board) {
+    try {
+        throw;
+    } catch (const ShareServer::Problem& problem) {
+        qCWarning(lcModel) << "phone ticks not taken for" << board << "share problem kind" << int(problem.kind())
+                           << "status" << problem.status();
+    } catch (const ShareServer::DataProblem&) {
+        qCWarning(lcModel) << "phone ticks not taken for" << board << "the share service's answer could not be read";
+    } catch (const std::exception& error) {
+        qCWarning(lcModel) << "phone ticks not taken for" << board << error.what();
+    } catch (...) {
+        qCWarning(lcModel) << "phone ticks not taken for" << board << "unknown failure";
+    }
+}
+
 void PhoneTicks::setApplicationActive(std::function<bool()> active) { reach_.applicationActive = std::move(active); }
 
 std::int64_t PhoneTicks::nowMilliseconds() const {
@@ -155,12 +170,12 @@ void PhoneTicks::followPass(const std::shared_ptr<Follow>& follow) {
     };
     const bool inFront = !reach_.applicationActive || reach_.applicationActive();
     if (!inFront || !reach_.shareServer().online() || !exchanges(follow->board)) return again();
-    Tasks::whenFinished<int>(this, takePhoneTicks(follow->board), [again](const QFuture<int>& taken) {
+    Tasks::whenFinished<int>(this, takePhoneTicks(follow->board), [again, follow](const QFuture<int>& taken) {
         try {
             QFuture<int>(taken).waitForFinished();
         } catch (...) {
             // Tried again at the next pass.
-            qCInfo(lcModel) << "Phone ticks: a fetch of the followed board failed; the next pass tries again";
+            logFetchFailure(follow->board);
         }
         again();
     });

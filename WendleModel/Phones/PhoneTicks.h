@@ -78,6 +78,10 @@ public:
     // The boards whose sender runs.
     const std::set<QUuid>& tickSenders() const { return senders_; }
 
+    // Logs the failure being handled (inside a catch) of a fetch of the
+    // board's phone ticks, with its kind.
+    static void logFetchFailure(const QUuid& board);
+
     // Whether the application is in front (none: the reach's question).
     void setApplicationActive(std::function<bool()> active);
 

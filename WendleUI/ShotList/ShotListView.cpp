@@ -7,7 +7,6 @@
 #include "WendleModel/Phones/PhoneTicks.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Shots/BoardShots.h"
-#include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Following/ModelFields.h"
@@ -83,21 +82,6 @@ QToolButton* modeButton(const QString& words, const QString& symbol, QWidget* pa
     button->setMinimumHeight(30);
     SwitchSegment::style(*button, QStringLiteral("3px 2px"), true);
     return button;
-}
-
-void logTickFailure(const QUuid& board) {
-    try {
-        throw;
-    } catch (const ShareServer::Problem& problem) {
-        qCWarning(lcModel) << "phone ticks not taken for" << board << "share problem kind" << int(problem.kind())
-                           << "status" << problem.status();
-    } catch (const ShareServer::DataProblem&) {
-        qCWarning(lcModel) << "phone ticks not taken for" << board << "the share service's answer could not be read";
-    } catch (const std::exception& error) {
-        qCWarning(lcModel) << "phone ticks not taken for" << board << error.what();
-    } catch (...) {
-        qCWarning(lcModel) << "phone ticks not taken for" << board << "unknown failure";
-    }
 }
 
 constexpr int kListSide = 20;  // 28 less the 8 the scenes keep for the drop bars
@@ -482,7 +466,7 @@ void ShotListView::askPhoneTicks() {
         try {
             done.waitForFinished();
         } catch (...) {
-            logTickFailure(id);
+            PhoneTicks::logFetchFailure(id);
         }
     });
     ticks_->setFuture(QFuture<void>(model_.phoneTicks().takePhoneTicks(board_)));

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -417,6 +418,36 @@ TEST_F(PhoneTickTest, TheBoardOnScreenIsFollowedOnlyWhileTheApplicationIsInFront
     time.advance(3 * PhoneTicks::kFollowWait);
     ShareWork::servicePool().waitForDone();
     EXPECT_EQ(fetches(), 2u);
+}
+
+QStringList* followLog = nullptr;
+void keepFollowLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (followLog) *followLog << message;
+}
+
+// The followed board's fetch that fails says what failed, and the next pass
+// fetches again.
+TEST_F(PhoneTickTest, AFailedFetchOfTheFollowedBoardIsLoggedWithItsKind) {
+    online1();
+    standIn->script("GET", dayPath() + "/ticks", shareStandIn::replyWith(429, "{}"), 1);
+    QStringList log;
+    followLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(keepFollowLog);
+    ticks().setApplicationActive([] { return true; });
+    const std::size_t timers = time.waiting();
+    Tasks::Task follow = ticks().followPhoneTicks(id(1));
+    const bool logged = waitFor([&] { return !log.filter(QStringLiteral("phone ticks not taken")).isEmpty(); });
+    qInstallMessageHandler(previous);
+    followLog = nullptr;
+    ASSERT_TRUE(logged) << log.join(u'\n').toStdString();
+    const QString line = log.filter(QStringLiteral("phone ticks not taken")).first();
+    EXPECT_TRUE(line.contains(QStringLiteral("kind %1").arg(int(ShareServer::Problem::Kind::busy)))) << line.toStdString();
+    standIn->addPhoneTick(board1(), shotText(103), true, nowMs());
+    ASSERT_TRUE(waitFor([&] { return time.waiting() > timers; }));
+    time.advance(PhoneTicks::kFollowWait);
+    ASSERT_TRUE(waitFor([&] { return fetches() == 2 && done(103); }));
+    follow.cancel();
+    ASSERT_TRUE(waitFor([&] { return follow.isFinished(); }));
 }
 
 // While another writer holds the store's folder, a tick made here returns at

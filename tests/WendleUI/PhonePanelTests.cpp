@@ -241,6 +241,43 @@ TEST_F(PhonePanelTest, AFailedFirstSendSaysSoWithItsProblemAndTryAgainPutsItOnli
     ASSERT_TRUE(waitFor([&] { return !visible(panel.tryAgainButton()) && !visible(panel.problem()); }));
 }
 
+// A problem is said of the link whose send met it: a new link, never tried
+// (sharing off), shows none of the link before.
+TEST_F(PhonePanelTest, ANewLinkShowsNoProblemOfTheLinkBefore) {
+    const QString busy = ShareServer::Problem(ShareServer::Problem::Kind::busy).message();
+    PhonePanel& panel = openPhones({board(1, "Harbour")});
+
+    // The first send failed; sharing goes off; the switch off and on again.
+    standIn->script("PUT", dayPath(), shareStandIn::replyWith(429, "{}"), 1);
+    click(panel.linkSwitch());
+    ASSERT_TRUE(waitFor([&] { return visible(panel.problem()); }));
+    EXPECT_EQ(panel.problem()->text(), busy);
+    online = false;
+    click(panel.linkSwitch());
+    click(panel.linkSwitch());
+    ASSERT_TRUE(link() && link()->isOn());
+    EXPECT_EQ(panel.status()->text(), line(PhoneStatus::notOnline));
+    EXPECT_FALSE(visible(panel.problem())) << panel.problem()->text().toStdString();
+
+    // The old link's send fails once the switch was turned off and on again.
+    online = true;
+    click(panel.linkSwitch());
+    standIn->forget();
+    standIn->hold("POST", "/api/media/missing");
+    click(panel.linkSwitch());
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    standIn->loseAnswer("POST", "/api/media/missing");
+    click(panel.linkSwitch());
+    click(panel.linkSwitch());
+    online = false;
+    standIn->release();
+    ASSERT_TRUE(waitFor([&] { return model->phones().startingPhone().empty(); }));
+    settle();
+    ASSERT_TRUE(link() && link()->isOn() && !link()->sent);
+    EXPECT_FALSE(visible(panel.problem())) << panel.problem()->text().toStdString();
+    EXPECT_EQ(model->phones().shareProblems().count(BoardPhones::phoneKey(id(1))), 0u);
+}
+
 TEST_F(PhonePanelTest, OfflineTheCodeAndAddressShowButCopyAndTryAgainAreOff) {
     online = false;
     Board b = board(1, "Harbour");
