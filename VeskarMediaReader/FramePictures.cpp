@@ -1,7 +1,9 @@
 #include "VeskarMediaReader/FramePictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 extern "C" {
 #include <libavutil/display.h>
@@ -10,13 +12,26 @@ extern "C" {
 
 namespace MediaProbe {
 
-int turnOf(const AVStream* stream) {
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-    if (!matrix) return 0;
-    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    if (!std::isfinite(counterClockwise)) return 0;
+Orientation orientationOf(const AVStream* stream) {
+    size_t size = 0;
+    const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    std::array<int32_t, 9> matrix{};
+    if (!data || size < sizeof matrix) return {};
+    std::memcpy(matrix.data(), data, sizeof matrix);
+    // A matrix that mirrors (its turning part's determinant is negative) is a
+    // turn followed by a left-right mirror: the mirror undone (the first
+    // column negated), what is left is the turn.
+    Orientation shown;
+    shown.mirrored = static_cast<double>(matrix[0]) * matrix[4] - static_cast<double>(matrix[1]) * matrix[3] < 0;
+    if (shown.mirrored) {
+        matrix[0] = -matrix[0];
+        matrix[3] = -matrix[3];
+    }
+    const double counterClockwise = av_display_rotation_get(matrix.data());
+    if (!std::isfinite(counterClockwise)) return shown;
     const long quarters = std::lround(-counterClockwise / 90.0);
-    return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
+    shown.turn = static_cast<int>(((quarters % 4) + 4) % 4) * 90;
+    return shown;
 }
 
 double startOf(const AVStream* stream) {
@@ -56,8 +71,9 @@ CodecPtr openDecoder(const AVStream* stream) {
 
 namespace {
 
-// A planar 8-bit picture (each of three planes on its own) turned clockwise.
-FramePtr turnedPlanes(const AVFrame* from, int turn) {
+// A planar 8-bit picture (each of three planes on its own) turned clockwise,
+// then mirrored left to right when asked.
+FramePtr turnedPlanes(const AVFrame* from, int turn, bool mirrored) {
     const bool sideways = turn == 90 || turn == 270;
     FramePtr to(av_frame_alloc());
     if (!to) return nullptr;
@@ -77,6 +93,7 @@ FramePtr turnedPlanes(const AVFrame* from, int turn) {
                 if (turn == 90) tx = h - 1 - y, ty = x;
                 else if (turn == 180) tx = w - 1 - x, ty = h - 1 - y;
                 else if (turn == 270) tx = y, ty = w - 1 - x;
+                if (mirrored) tx = (sideways ? h : w) - 1 - tx;
                 out[ty * outStride + tx] = in[y * inStride + x];
             }
     }
@@ -93,7 +110,7 @@ int quantiserOf(double quality) {
     return std::clamp(static_cast<int>(std::lround(scale * 15.2)), 2, 31);
 }
 
-QByteArray jpegOf(const AVFrame* frame, int side, int quantiser, int turn) {
+QByteArray jpegOf(const AVFrame* frame, int side, int quantiser, int turn, bool mirrored) {
     if (frame->width <= 0 || frame->height <= 0) return {};
     const int shown = shownWidth(frame->width, frame->sample_aspect_ratio);
     const double scale = std::min(1.0, static_cast<double>(side) / std::max(shown, frame->height));
@@ -113,8 +130,8 @@ QByteArray jpegOf(const AVFrame* frame, int side, int quantiser, int turn) {
     }
     sws_freeContext(scaler);
     if (!ok) return {};
-    if (turn == 90 || turn == 180 || turn == 270) {
-        small = turnedPlanes(small.get(), turn);
+    if (turn == 90 || turn == 180 || turn == 270 || mirrored) {
+        small = turnedPlanes(small.get(), turn, mirrored);
         if (!small) return {};
     }
 

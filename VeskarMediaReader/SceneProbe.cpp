@@ -41,7 +41,9 @@ SceneLine::ScenesEnd scenes(const SceneLine::ScenesRequest& request, double time
     SceneLine::Scenes result;
     result.width = shownWidth(std::abs(video->codecpar->width), pixelShapeOf(opened->demuxer->format, video));
     result.height = std::abs(video->codecpar->height);
-    result.turn = turnOf(video);
+    const Orientation shown = orientationOf(video);
+    result.turn = shown.turn;
+    result.mirrored = shown.mirrored;
     result.duration = durationOf(opened->demuxer->format, video);
     if (!std::isfinite(result.duration) || result.duration <= 0) return Problem::unreadable;
 
@@ -128,7 +130,8 @@ SceneLine::LoopEnd loop(const SceneLine::LoopRequest& request, double timeLimitS
         ++made;
     }
     if (made == 0) return {};
-    return {turnOf(opened->video), made};
+    const Orientation shown = orientationOf(opened->video);
+    return {shown.turn, made, shown.mirrored};
 }
 
 }  // namespace MediaProbe

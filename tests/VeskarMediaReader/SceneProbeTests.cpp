@@ -321,12 +321,15 @@ TEST(SceneLine, LinesBothWaysAndNothingElse) {
     EXPECT_EQ(SceneLine::parseRequest(SceneLine::requestLine(loop)), SceneLine::Request(loop));
     const SceneLine::Found found{4.5, 812.5, 3, QByteArray("\xFF\xD8\x00jpeg", 7)};
     const SceneLine::Scenes scenes{1920, 1080, 90, 31.2, {{0, 4.5}, {4.5, 31.2}}};
+    const SceneLine::Scenes mirrored{1920, 1080, 0, 2, {{0, 2}}, true};
     const SceneLine::Heard lines[] = {SceneLine::Progress{0.25}, found, SceneLine::ScenesEnd(scenes),
+                                      SceneLine::ScenesEnd(mirrored),
                                       SceneLine::ScenesEnd(SceneLine::Problem::noVideoTrack),
-                                      SceneLine::LoopEnd{270, 12}, SceneLine::LoopEnd{}};
+                                      SceneLine::LoopEnd{270, 12}, SceneLine::LoopEnd{90, 12, true}, SceneLine::LoopEnd{}};
     const QByteArray said[] = {SceneLine::progressLine(0.25), SceneLine::foundLine(found), SceneLine::scenesLine(scenes),
-                               SceneLine::scenesLine(SceneLine::Problem::noVideoTrack),
-                               SceneLine::loopLine({270, 12}), SceneLine::loopLine({})};
+                               SceneLine::scenesLine(mirrored), SceneLine::scenesLine(SceneLine::Problem::noVideoTrack),
+                               SceneLine::loopLine({270, 12}), SceneLine::loopLine({90, 12, true}),
+                               SceneLine::loopLine({})};
     for (std::size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(SceneLine::parse(said[i].chopped(1)), lines[i]) << i;
     for (const char* line : {R"({"read":"frame","path":"/a","side":96})", R"({"read":"scenes","path":"/a","scenes":0,"side":96})",
                              R"({"read":"scenes","path":"","scenes":24,"side":96})",
@@ -335,7 +338,8 @@ TEST(SceneLine, LinesBothWaysAndNothingElse) {
         EXPECT_FALSE(SceneLine::parseRequest(line)) << line;
     for (const char* line : {R"({"progress":1.5})", R"({"found":{"time":1,"sharpness":1,"scene":0}})",
                              R"({"scenes":{"problem":"tired"}})", R"({"scenes":{"width":1,"height":1,"turn":45,"duration":1,"ranges":[]}})",
-                             R"({"loop":{"turn":0}})", R"({"frame":null})", "{"})
+                             R"({"loop":{"turn":0}})", R"({"loop":{"turn":0,"count":1,"mirrored":1}})",
+                             R"({"frame":null})", "{"})
         EXPECT_FALSE(SceneLine::parse(line)) << line;
 }
 
