@@ -6,32 +6,18 @@
 #include <cstring>
 
 extern "C" {
-#include <libavutil/display.h>
 #include <libswscale/swscale.h>
 }
 
 namespace MediaProbe {
 
-Orientation orientationOf(const AVStream* stream) {
+DisplayTurn displayTurnOf(const AVStream* stream) {
     size_t size = 0;
     const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
     std::array<int32_t, 9> matrix{};
     if (!data || size < sizeof matrix) return {};
     std::memcpy(matrix.data(), data, sizeof matrix);
-    // A matrix that mirrors (its turning part's determinant is negative) is a
-    // turn followed by a left-right mirror: the mirror undone (the first
-    // column negated), what is left is the turn.
-    Orientation shown;
-    shown.mirrored = static_cast<double>(matrix[0]) * matrix[4] - static_cast<double>(matrix[1]) * matrix[3] < 0;
-    if (shown.mirrored) {
-        matrix[0] = -matrix[0];
-        matrix[3] = -matrix[3];
-    }
-    const double counterClockwise = av_display_rotation_get(matrix.data());
-    if (!std::isfinite(counterClockwise)) return shown;
-    const long quarters = std::lround(-counterClockwise / 90.0);
-    shown.turn = static_cast<int>(((quarters % 4) + 4) % 4) * 90;
-    return shown;
+    return DisplayTurn::of(matrix.data());
 }
 
 double startOf(const AVStream* stream) {

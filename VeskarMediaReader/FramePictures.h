@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/DisplayTurn.h"
 #include "VeskarMediaReader/FrameMath.h"
 
 #include <QByteArray>
@@ -27,13 +28,8 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
 
-// How the stream's display matrix shows its pictures: turned clockwise by
-// `turn` (0, 90, 180 or 270), then mirrored left to right when `mirrored`.
-struct Orientation {
-    int turn = 0;
-    bool mirrored = false;
-};
-Orientation orientationOf(const AVStream* stream);
+// How the stream's display matrix shows its pictures; as coded without one.
+DisplayTurn displayTurnOf(const AVStream* stream);
 // The stream's first moment, seconds on the container's clock.
 double startOf(const AVStream* stream);
 // The movie's first moment (its earliest stream's), seconds on the container's

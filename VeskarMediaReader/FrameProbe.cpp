@@ -22,7 +22,7 @@ std::optional<FrameLine::Answer> frame(const FrameLine::Request& request, double
     FrameLine::Answer answer;
     answer.width = shownWidth(std::abs(video->codecpar->width), pixelShapeOf(opened->demuxer->format, video));
     answer.height = std::abs(video->codecpar->height);
-    const Orientation shown = orientationOf(video);
+    const DisplayTurn shown = displayTurnOf(video);
     answer.turn = shown.turn;
     answer.mirrored = shown.mirrored;
     answer.duration = durationOf(opened->demuxer->format, video);

@@ -41,7 +41,7 @@ SceneLine::ScenesEnd scenes(const SceneLine::ScenesRequest& request, double time
     SceneLine::Scenes result;
     result.width = shownWidth(std::abs(video->codecpar->width), pixelShapeOf(opened->demuxer->format, video));
     result.height = std::abs(video->codecpar->height);
-    const Orientation shown = orientationOf(video);
+    const DisplayTurn shown = displayTurnOf(video);
     result.turn = shown.turn;
     result.mirrored = shown.mirrored;
     result.duration = durationOf(opened->demuxer->format, video);
@@ -130,7 +130,7 @@ SceneLine::LoopEnd loop(const SceneLine::LoopRequest& request, double timeLimitS
         ++made;
     }
     if (made == 0) return {};
-    const Orientation shown = orientationOf(opened->video);
+    const DisplayTurn shown = displayTurnOf(opened->video);
     return {shown.turn, made, shown.mirrored};
 }
 

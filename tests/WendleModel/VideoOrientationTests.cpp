@@ -2,10 +2,10 @@
 // reader as the program starts it: the poster, a found frame, a loop's picture
 // and the upright frame of a web poster of a clip turned, mirrored, or turned
 // and mirrored, each judged by where its red corner lands.
+#include "Support/MovieMatrix.h"
 #include "WendleModel/HelperFrameExtractor.h"
 
 #include <QColor>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,29 +36,6 @@ std::optional<Corner> redCorner(const QImage& picture) {
     return red;
 }
 
-// The clip with its video track's matrix (a b c d, then the move x y, as the
-// track header stores them in 16.16) put in place of its own.
-QString withMatrix(const QTemporaryDir& dir, const QString& from, const char* name, std::array<int, 6> m) {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) return {};
-    QByteArray bytes = in.readAll();
-    const qsizetype tkhd = bytes.indexOf("tkhd");
-    if (tkhd < 0 || bytes[tkhd + 4] != 0) return {};  // a header of version 0
-    // The type, version and flags, five 32-bit fields, 8 reserved bytes, then
-    // layer, group, volume and 2 reserved bytes come before the matrix.
-    const qsizetype at = tkhd + 4 + 4 + 20 + 8 + 8;
-    const auto put = [&](qsizetype i, qint32 v) {
-        for (int k = 0; k < 4; ++k) bytes[at + 4 * i + k] = static_cast<char>((quint32(v) >> (24 - 8 * k)) & 0xFF);
-    };
-    const int one = 1 << 16;
-    put(0, m[0] * one), put(1, m[1] * one), put(2, 0);
-    put(3, m[2] * one), put(4, m[3] * one), put(5, 0);
-    put(6, m[4] * one), put(7, m[5] * one), put(8, 1 << 30);
-    QFile out(dir.filePath(name));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return {};
-    return out.fileName();
-}
-
 TEST(HelperFrames, PicturesAreShownAsTheMatrixTurnsAndMirrorsThem) {
     QTemporaryDir dir;
     // 320 × 240 of blue with its top-left quarter red.
@@ -83,7 +60,7 @@ TEST(HelperFrames, PicturesAreShownAsTheMatrixTurnsAndMirrorsThem) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString movie = withMatrix(dir, plain, qPrintable(QStringLiteral("m%1.mp4").arg(n++)), c.matrix);
+        const QString movie = withMovieMatrix(plain, dir.filePath(QStringLiteral("m%1.mp4").arg(n++)), c.matrix);
         ASSERT_FALSE(movie.isEmpty());
         const auto shaped = [&](const QImage& picture) {
             return picture.width() * c.shape.height() == picture.height() * c.shape.width();
