@@ -121,9 +121,17 @@ SceneLine::LoopEnd loop(const SceneLine::LoopRequest& request, double timeLimitS
     FrameGrabber grabber(*opened);
     if (!grabber.usable()) return {};
     int made = 0;
+    const double length = durationOf(opened->demuxer->format, opened->video);
     for (int i = 0; i < count; ++i) {
-        const auto grab = grabber.grab(i / request.fps + request.start, kLoopTolerance);
+        const double at = i / request.fps + request.start;
+        const auto grab = grabber.grab(at, kLoopTolerance);
         if (!grab) continue;
+        // Past the movie's end the loop holds on its last frame. Within its
+        // length, a frame more than a frame from the moment is another
+        // moment's: the last one a damaged movie still has, or the first of
+        // a video that starts later.
+        const bool pastTheEnd = at >= length - grabber.frameSeconds();
+        if (!pastTheEnd && std::abs(grab->time - at) > grabber.frameSeconds() + kLoopTolerance) continue;
         SceneLine::Found picture{grab->time, 0, 0, jpegOf(grab->frame, request.side)};
         if (picture.jpeg.isEmpty()) continue;
         say(SceneLine::foundLine(picture));

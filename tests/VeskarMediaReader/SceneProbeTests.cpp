@@ -281,8 +281,8 @@ TEST(SceneProbe, FramesOfATransportStreamAreTakenAtTheirOwnMoments) {
 // A movie cut short (a card pulled while the camera wrote it, its header
 // written first): the grabber gives the last frame there is for every moment
 // past the cut. No scene is given a frame from outside its stretch, nor two
-// scenes the same frame.
-TEST(SceneProbe, AMovieCutShortGivesNoSceneAFrameOfAnother) {
+// scenes the same frame, nor a loop that frame for the moments past the cut.
+TEST(SceneProbe, AMovieCutShortGivesNoSceneNorLoopAFrameOfAnother) {
     QTemporaryDir dir;
     const QString two = twoScenes(dir);
     ASSERT_FALSE(two.isEmpty());
@@ -312,6 +312,21 @@ TEST(SceneProbe, AMovieCutShortGivesNoSceneAFrameOfAnother) {
             EXPECT_GT(found[i].time, found[i - 1].time);
         }
     }
+    // A loop across the cut: the moments past the last frame there is have no
+    // picture, rather than that last frame over and over.
+    const auto last = MediaProbe::frame({cut.fileName(), 96, 60.0}, 20);
+    ASSERT_TRUE(last && !last->jpeg.isEmpty());
+    std::vector<double> looped;
+    const SceneLine::LoopEnd loop = MediaProbe::loop({cut.fileName(), last->time - 0.5, 1.6, 8, 96}, 20,
+                                                     [&](const QByteArray& line) {
+                                                         const auto h = SceneLine::parse(line.chopped(1));
+                                                         ASSERT_TRUE(h && std::holds_alternative<SceneLine::Found>(*h));
+                                                         looped.push_back(std::get<SceneLine::Found>(*h).time);
+                                                     });
+    EXPECT_EQ(loop.count, static_cast<int>(looped.size()));
+    ASSERT_GE(looped.size(), 4u);
+    EXPECT_LE(looped.size(), 5u) << "half a second at 8 a second, and no more";
+    for (std::size_t i = 1; i < looped.size(); ++i) EXPECT_GT(looped[i], looped[i - 1]) << i;
 }
 
 TEST(SceneLine, LinesBothWaysAndNothingElse) {
