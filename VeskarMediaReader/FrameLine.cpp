@@ -46,6 +46,7 @@ QByteArray answerLine(const std::optional<Answer>& answer) {
     f["width"] = answer->width;
     f["height"] = answer->height;
     f["turn"] = answer->turn;
+    if (answer->mirrored) f["mirrored"] = true;
     f["duration"] = std::isfinite(answer->duration) ? answer->duration : 0.0;
     f["time"] = std::isfinite(answer->time) ? answer->time : 0.0;
     if (!answer->jpeg.isEmpty()) f["jpeg"] = answer->jpeg.toBase64().toStdString();
@@ -103,6 +104,10 @@ std::optional<std::optional<Answer>> parseAnswer(const QByteArray& line) {
         const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) return std::nullopt;
         a.jpeg = *decoded;
+    }
+    if (const auto mirrored = member("mirrored"); mirrored != f->end()) {
+        if (!mirrored->is_boolean()) return std::nullopt;
+        a.mirrored = mirrored->get<bool>();
     }
     if (const auto noVideo = member("noVideo"); noVideo != f->end()) {
         if (!noVideo->is_boolean()) return std::nullopt;

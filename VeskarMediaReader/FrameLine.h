@@ -12,6 +12,7 @@
 //   {"read":"frame","path":"/home/…/take.mov","side":2048,"at":1,"quality":0.82}
 //                                                                    upright, JPEG at that quality
 //   {"frame":{"width":1920,"height":1080,"turn":90,"duration":31.2,"time":2.0,"jpeg":"/9j/…"}}
+//   {"frame":{…,"turn":0,"mirrored":true,…}}                       shown mirrored left to right after its turn
 //   {"frame":null}                                                    no movie the reader can open
 //   {"frame":{"width":0,"height":0,"turn":0,"duration":2.0,"time":0,"noVideo":true}}
 //                                                                     a file with sound only
@@ -47,6 +48,7 @@ struct Answer {
     double time = 0;                // the decoded frame's own time, seconds
     QByteArray jpeg;                // empty: no picture could be decoded
     bool noVideo = false;           // the file opened as a movie but holds no video (sound only)
+    bool mirrored = false;          // after its turn, mirrored left to right
     bool operator==(const Answer&) const = default;
 };
 

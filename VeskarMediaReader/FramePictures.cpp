@@ -1,22 +1,23 @@
 #include "VeskarMediaReader/FramePictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 extern "C" {
-#include <libavutil/display.h>
 #include <libswscale/swscale.h>
 }
 
 namespace MediaProbe {
 
-int turnOf(const AVStream* stream) {
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-    if (!matrix) return 0;
-    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    if (!std::isfinite(counterClockwise)) return 0;
-    const long quarters = std::lround(-counterClockwise / 90.0);
-    return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
+DisplayTurn displayTurnOf(const AVStream* stream) {
+    size_t size = 0;
+    const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    std::array<int32_t, 9> matrix{};
+    if (!data || size < sizeof matrix) return {};
+    std::memcpy(matrix.data(), data, sizeof matrix);
+    return DisplayTurn::of(matrix.data());
 }
 
 double startOf(const AVStream* stream) {
@@ -56,8 +57,9 @@ CodecPtr openDecoder(const AVStream* stream) {
 
 namespace {
 
-// A planar 8-bit picture (each of three planes on its own) turned clockwise.
-FramePtr turnedPlanes(const AVFrame* from, int turn) {
+// A planar 8-bit picture (each of three planes on its own) turned clockwise,
+// then mirrored left to right when asked.
+FramePtr turnedPlanes(const AVFrame* from, int turn, bool mirrored) {
     const bool sideways = turn == 90 || turn == 270;
     FramePtr to(av_frame_alloc());
     if (!to) return nullptr;
@@ -77,6 +79,7 @@ FramePtr turnedPlanes(const AVFrame* from, int turn) {
                 if (turn == 90) tx = h - 1 - y, ty = x;
                 else if (turn == 180) tx = w - 1 - x, ty = h - 1 - y;
                 else if (turn == 270) tx = y, ty = w - 1 - x;
+                if (mirrored) tx = (sideways ? h : w) - 1 - tx;
                 out[ty * outStride + tx] = in[y * inStride + x];
             }
     }
@@ -93,7 +96,7 @@ int quantiserOf(double quality) {
     return std::clamp(static_cast<int>(std::lround(scale * 15.2)), 2, 31);
 }
 
-QByteArray jpegOf(const AVFrame* frame, int side, int quantiser, int turn) {
+QByteArray jpegOf(const AVFrame* frame, int side, int quantiser, int turn, bool mirrored) {
     if (frame->width <= 0 || frame->height <= 0) return {};
     const int shown = shownWidth(frame->width, frame->sample_aspect_ratio);
     const double scale = std::min(1.0, static_cast<double>(side) / std::max(shown, frame->height));
@@ -113,8 +116,8 @@ QByteArray jpegOf(const AVFrame* frame, int side, int quantiser, int turn) {
     }
     sws_freeContext(scaler);
     if (!ok) return {};
-    if (turn == 90 || turn == 180 || turn == 270) {
-        small = turnedPlanes(small.get(), turn);
+    if (turn == 90 || turn == 180 || turn == 270 || mirrored) {
+        small = turnedPlanes(small.get(), turn, mirrored);
         if (!small) return {};
     }
 

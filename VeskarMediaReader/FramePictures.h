@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/DisplayTurn.h"
 #include "VeskarMediaReader/FrameMath.h"
 
 #include <QByteArray>
@@ -27,8 +28,8 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
 
-// Clockwise quarter turns that show the stream upright, from its display matrix.
-int turnOf(const AVStream* stream);
+// How the stream's display matrix shows its pictures; as coded without one.
+DisplayTurn displayTurnOf(const AVStream* stream);
 // The stream's first moment, seconds on the container's clock.
 double startOf(const AVStream* stream);
 // The movie's first moment (its earliest stream's), seconds on the container's
@@ -47,12 +48,14 @@ CodecPtr openDecoder(const AVStream* stream);
 inline constexpr int kFrameQuantiser = 3;
 // The frame stretched to the shape of its pixels (its sample_aspect_ratio) and
 // shrunk to fit side × side, then turned clockwise by `turn` (0, 90,
-// 180 or 270), as JPEG bytes; empty when it cannot be made.
-QByteArray jpegOf(const AVFrame* frame, int side, int quantiser = kFrameQuantiser, int turn = 0);
+// 180 or 270) and mirrored left to right when `mirrored`, as JPEG bytes;
+// empty when it cannot be made.
+QByteArray jpegOf(const AVFrame* frame, int side, int quantiser = kFrameQuantiser, int turn = 0, bool mirrored = false);
 // The quantiser that gives about the detail of a JPEG quality of 0 to 1.
 int quantiserOf(double quality);
-// The frame as it is shown (turned by `turn`), first shrunk to fit fit × fit,
-// then drawn `width` wide at most in grey.
+// The frame as it is shown (turned by `turn`; a mirror changes neither its
+// brightness nor its sharpness), first shrunk to fit fit × fit, then drawn
+// `width` wide at most in grey.
 FrameMath::Grey greyOf(const AVFrame* frame, int turn, int fit, int width);
 
 }  // namespace MediaProbe

@@ -22,12 +22,15 @@ std::optional<FrameLine::Answer> frame(const FrameLine::Request& request, double
     FrameLine::Answer answer;
     answer.width = shownWidth(std::abs(video->codecpar->width), pixelShapeOf(opened->demuxer->format, video));
     answer.height = std::abs(video->codecpar->height);
-    answer.turn = turnOf(video);
+    const DisplayTurn shown = displayTurnOf(video);
+    answer.turn = shown.turn;
+    answer.mirrored = shown.mirrored;
     answer.duration = durationOf(opened->demuxer->format, video);
     answer.time = request.at.value_or(FrameLine::posterTime(answer.duration));
     FrameGrabber grabber(*opened);
     if (const auto grab = grabber.grab(answer.time, 0)) {
-        answer.jpeg = request.quality ? jpegOf(grab->frame, request.side, quantiserOf(*request.quality), answer.turn)
+        answer.jpeg = request.quality ? jpegOf(grab->frame, request.side, quantiserOf(*request.quality), answer.turn,
+                                               answer.mirrored)
                                       : jpegOf(grab->frame, request.side);
         if (!answer.jpeg.isEmpty()) answer.time = grab->time;
     }

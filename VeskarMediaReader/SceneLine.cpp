@@ -27,6 +27,14 @@ std::optional<QString> pathIn(const Json& j) {
 
 bool isTurn(const Json& j) { return isCount(j, 0, 270) && j.get<int>() % 90 == 0; }
 
+// Whether the end says its pictures are mirrored; none when it says so wrongly.
+std::optional<bool> mirroredIn(const Json& j) {
+    const auto mirrored = j.find("mirrored");
+    if (mirrored == j.end()) return false;
+    if (!mirrored->is_boolean()) return std::nullopt;
+    return mirrored->get<bool>();
+}
+
 }  // namespace
 
 QByteArray requestLine(const ScenesRequest& request) {
@@ -106,6 +114,7 @@ QByteArray scenesLine(const ScenesEnd& end) {
         s["width"] = scenes.width;
         s["height"] = scenes.height;
         s["turn"] = scenes.turn;
+        if (scenes.mirrored) s["mirrored"] = true;
         s["duration"] = std::max(0.0, finiteOr0(scenes.duration));
         Json ranges = Json::array();
         for (const auto& [low, high] : scenes.ranges) ranges.push_back(Json::array({finiteOr0(low), finiteOr0(high)}));
@@ -124,6 +133,7 @@ QByteArray loopLine(const LoopEnd& end) {
         Json l = Json::object();
         l["turn"] = *end.turn;
         l["count"] = end.count;
+        if (end.mirrored) l["mirrored"] = true;
         j["loop"] = std::move(l);
     }
     return jsonLine(j);
@@ -161,7 +171,9 @@ std::optional<Heard> parse(const QByteArray& line) {
             turn == s->end() || !isTurn(*turn) || duration == s->end() || !isAtLeastZero(*duration) ||
             ranges == s->end() || !ranges->is_array() || ranges->size() > kMostScenes)
             return std::nullopt;
-        Scenes scenes{width->get<int>(), height->get<int>(), turn->get<int>(), duration->get<double>(), {}};
+        const std::optional<bool> mirrored = mirroredIn(*s);
+        if (!mirrored) return std::nullopt;
+        Scenes scenes{width->get<int>(), height->get<int>(), turn->get<int>(), duration->get<double>(), {}, *mirrored};
         for (const Json& r : *ranges) {
             if (!r.is_array() || r.size() != 2 || !isAtLeastZero(r[0]) || !isAtLeastZero(r[1])) return std::nullopt;
             scenes.ranges.emplace_back(r[0].get<double>(), r[1].get<double>());
@@ -172,8 +184,10 @@ std::optional<Heard> parse(const QByteArray& line) {
         if (l->is_null()) return Heard(LoopEnd{});
         if (!l->is_object()) return std::nullopt;
         const auto turn = l->find("turn"), count = l->find("count");
-        if (turn == l->end() || !isTurn(*turn) || count == l->end() || !isCount(*count, 0, 600)) return std::nullopt;
-        return Heard(LoopEnd{turn->get<int>(), count->get<int>()});
+        const std::optional<bool> mirrored = mirroredIn(*l);
+        if (turn == l->end() || !isTurn(*turn) || count == l->end() || !isCount(*count, 0, 600) || !mirrored)
+            return std::nullopt;
+        return Heard(LoopEnd{turn->get<int>(), count->get<int>(), *mirrored});
     }
     return std::nullopt;
 }

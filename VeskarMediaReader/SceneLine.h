@@ -19,7 +19,9 @@
 //   {"scenes":{"width":1920,"height":1080,"turn":0,"duration":31.2,"ranges":[[0,4.1],[4.1,9]]}}
 //   {"scenes":{"problem":"noVideoTrack"}}
 //   {"loop":{"turn":0,"count":12}}        {"loop":null}
-// Pictures are sent as coded, before turning; the closing line gives the turn.
+//   {"loop":{"turn":90,"count":12,"mirrored":true}}
+// Pictures are sent as coded, before turning; the closing line gives the turn
+// (and, only when they are, that they are mirrored after it).
 namespace SceneLine {
 
 struct ScenesRequest {
@@ -58,6 +60,7 @@ struct Scenes {
     int turn = 0;    // clockwise quarter turns that show it upright
     double duration = 0;
     std::vector<std::pair<double, double>> ranges;
+    bool mirrored = false;  // after its turn, mirrored left to right
     bool operator==(const Scenes&) const = default;
 };
 using ScenesEnd = std::variant<Scenes, Problem>;
@@ -65,6 +68,7 @@ using ScenesEnd = std::variant<Scenes, Problem>;
 struct LoopEnd {
     std::optional<int> turn;  // none: no loop could be made
     int count = 0;
+    bool mirrored = false;  // after its turn, mirrored left to right
     bool operator==(const LoopEnd&) const = default;
 };
 

@@ -41,7 +41,9 @@ SceneLine::ScenesEnd scenes(const SceneLine::ScenesRequest& request, double time
     SceneLine::Scenes result;
     result.width = shownWidth(std::abs(video->codecpar->width), pixelShapeOf(opened->demuxer->format, video));
     result.height = std::abs(video->codecpar->height);
-    result.turn = turnOf(video);
+    const DisplayTurn shown = displayTurnOf(video);
+    result.turn = shown.turn;
+    result.mirrored = shown.mirrored;
     result.duration = durationOf(opened->demuxer->format, video);
     if (!std::isfinite(result.duration) || result.duration <= 0) return Problem::unreadable;
 
@@ -119,16 +121,25 @@ SceneLine::LoopEnd loop(const SceneLine::LoopRequest& request, double timeLimitS
     FrameGrabber grabber(*opened);
     if (!grabber.usable()) return {};
     int made = 0;
+    const double length = durationOf(opened->demuxer->format, opened->video);
     for (int i = 0; i < count; ++i) {
-        const auto grab = grabber.grab(i / request.fps + request.start, kLoopTolerance);
+        const double at = i / request.fps + request.start;
+        const auto grab = grabber.grab(at, kLoopTolerance);
         if (!grab) continue;
+        // Past the movie's end the loop holds on its last frame. Within its
+        // length, a frame more than a frame from the moment is another
+        // moment's: the last one a damaged movie still has, or the first of
+        // a video that starts later.
+        const bool pastTheEnd = at >= length - grabber.frameSeconds();
+        if (!pastTheEnd && std::abs(grab->time - at) > grabber.frameSeconds() + kLoopTolerance) continue;
         SceneLine::Found picture{grab->time, 0, 0, jpegOf(grab->frame, request.side)};
         if (picture.jpeg.isEmpty()) continue;
         say(SceneLine::foundLine(picture));
         ++made;
     }
     if (made == 0) return {};
-    return {turnOf(opened->video), made};
+    const DisplayTurn shown = displayTurnOf(opened->video);
+    return {shown.turn, made, shown.mirrored};
 }
 
 }  // namespace MediaProbe

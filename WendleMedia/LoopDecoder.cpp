@@ -88,7 +88,9 @@ private:
             return false;
         }
         const AVStream* v = source_->video();
-        turn_ = source_->turn();
+        const DisplayTurn shown = source_->displayTurn();
+        turn_ = shown.turn;
+        mirrored_ = shown.mirrored;
         const AVRational tb = v->time_base;
         origin_ = v->start_time != AV_NOPTS_VALUE ? static_cast<double>(v->start_time) * av_q2d(tb) : 0.0;
         const AVRational rate = av_guess_frame_rate(source_->format(), source_->video(), nullptr);
@@ -376,6 +378,7 @@ private:
         sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
         // Upright, as the track says it is shown.
         if (turn_ != 0) image = image.transformed(QTransform().rotate(turn_));
+        if (mirrored_) image = image.mirrored(true, false);
         return image;
     }
 
@@ -468,6 +471,7 @@ private:
     long generation_ = 0;
     double origin_ = 0;
     int turn_ = 0;  // clockwise degrees that show the pictures upright
+    bool mirrored_ = false;  // then mirrored left to right
     double interval_ = 1.0 / 25;
     double passOffset_ = 0;
     double lastTime_ = 0;

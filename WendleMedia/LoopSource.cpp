@@ -1,8 +1,10 @@
 #include "WendleMedia/LoopSource.h"
 
 #include <QFile>
+#include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avstring.h>
-#include <libavutil/display.h>
 #include <libavutil/mem.h>
 }
 
@@ -151,14 +152,13 @@ double LoopSource::duration() const {
     return 0;
 }
 
-int LoopSource::turn() const {
-    const uint8_t* matrix = video_ ? av_stream_get_side_data(video_, AV_PKT_DATA_DISPLAYMATRIX, nullptr) : nullptr;
-    if (!matrix) return 0;
-    // The matrix says its turn counter-clockwise, in any degrees: taken to the nearest quarter.
-    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    if (!std::isfinite(counterClockwise)) return 0;
-    const long quarters = std::lround(-counterClockwise / 90.0) % 4;
-    return static_cast<int>((quarters + 4) % 4) * 90;
+DisplayTurn LoopSource::displayTurn() const {
+    size_t size = 0;
+    const uint8_t* data = video_ ? av_stream_get_side_data(video_, AV_PKT_DATA_DISPLAYMATRIX, &size) : nullptr;
+    std::array<int32_t, 9> matrix{};
+    if (!data || size < sizeof matrix) return {};
+    std::memcpy(matrix.data(), data, sizeof matrix);
+    return DisplayTurn::of(matrix.data());
 }
 
 LoopSource::~LoopSource() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/DisplayTurn.h"
 #include "Common/SafeFiles.h"
 #include "WendleMedia/Unplayable.h"
 
@@ -38,10 +39,9 @@ public:
     AVStream* sound() const { return sound_; }
     // The container's own length in seconds; 0 when it does not say.
     double duration() const;
-    // How far the video's pictures are turned clockwise to be shown upright,
-    // as its track says (a phone held upright records them lying down): 0,
-    // 90, 180 or 270 degrees.
-    int turn() const;
+    // How the video's pictures are turned (a phone held upright records them
+    // lying down) and mirrored to be shown upright, as its track says.
+    DisplayTurn displayTurn() const;
 
     // Each read that follows must end within `limit` from now.
     void allow(std::chrono::milliseconds limit) { deadline_ = Clock::now() + limit; }

@@ -29,12 +29,14 @@ bool askedPicture(const QByteArray& jpeg, int side, const char* what) {
     return false;
 }
 
-// The helper's picture as shown: decoded, then turned upright.
-std::optional<QImage> shownPicture(const QByteArray& jpeg, int turn, int side, const char* what) {
+// The helper's picture as shown: decoded, then turned upright and mirrored
+// left to right when the movie's matrix mirrors it.
+std::optional<QImage> shownPicture(const QByteArray& jpeg, int turn, bool mirrored, int side, const char* what) {
     if (jpeg.isEmpty() || !askedPicture(jpeg, side, what)) return std::nullopt;
     QImage picture = OutsidePicture(jpeg).reader().read();
     if (picture.isNull()) return std::nullopt;
     if (turn != 0) picture = picture.transformed(QTransform().rotate(turn));
+    if (mirrored) picture = picture.mirrored(true, false);
     return picture;
 }
 
@@ -194,7 +196,7 @@ FrameExtractor::Info HelperFrameExtractor::info(const QString& movie) {
     Info info;
     info.duration = a.duration;
     info.aspect = aspectOf(a.width, a.height, a.turn);
-    info.poster = shownPicture(a.jpeg, a.turn, kPosterSide, "Movie facts");
+    info.poster = shownPicture(a.jpeg, a.turn, a.mirrored, kPosterSide, "Movie facts");
     return info;
 }
 
@@ -237,7 +239,7 @@ FrameExtractor::Report HelperFrameExtractor::analyse(const QString& movie, int m
     report.scenes = scenes.ranges;
     for (const SceneLine::Found& f : found) {
         if (f.scene >= static_cast<int>(scenes.ranges.size())) continue;
-        if (const auto picture = shownPicture(f.jpeg, scenes.turn, request.side, "Frame search"))
+        if (const auto picture = shownPicture(f.jpeg, scenes.turn, scenes.mirrored, request.side, "Frame search"))
             report.frames.push_back(Frame{f.time, *picture, f.sharpness, f.scene});
     }
     if (report.frames.empty()) throw Problem(ProblemKind::unreadable);
@@ -282,7 +284,7 @@ std::vector<QImage> HelperFrameExtractor::loopFrames(const QString& movie, doubl
     if (!end || !end->turn) throw Problem(ProblemKind::unreadable);
     std::vector<QImage> shown;
     for (const QByteArray& jpeg : pictures)
-        if (const auto picture = shownPicture(jpeg, *end->turn, request.side, "Video loop")) shown.push_back(*picture);
+        if (const auto picture = shownPicture(jpeg, *end->turn, end->mirrored, request.side, "Video loop")) shown.push_back(*picture);
     if (shown.empty()) throw Problem(ProblemKind::unreadable);
     return shown;
 }

@@ -240,6 +240,10 @@ TEST(FrameLine, RequestsAndAnswersBothWaysAndNothingElse) {
               std::optional<std::optional<FrameLine::Answer>>(soundOnly));
     const FrameLine::Answer answer{1920, 1080, 90, 31.2, 2.0, QByteArray("\xFF\xD8jpeg\x00bytes", 12)};
     EXPECT_EQ(FrameLine::parseAnswer(FrameLine::answerLine(answer)), std::optional<std::optional<FrameLine::Answer>>(answer));
+    FrameLine::Answer mirrored = answer;
+    mirrored.mirrored = true;
+    EXPECT_EQ(FrameLine::parseAnswer(FrameLine::answerLine(mirrored)),
+              std::optional<std::optional<FrameLine::Answer>>(mirrored));
     EXPECT_EQ(FrameLine::parseAnswer(FrameLine::answerLine(std::nullopt)),
               std::optional<std::optional<FrameLine::Answer>>(std::optional<FrameLine::Answer>()));
     for (const char* line : {R"({"read":"movie","path":"/a.mov"})", R"({"read":"frame","path":"","side":96})",
@@ -253,7 +257,8 @@ TEST(FrameLine, RequestsAndAnswersBothWaysAndNothingElse) {
                              R"({"frame":{"width":-1,"height":1,"turn":0,"duration":1,"time":0}})",
                              R"({"frame":{"width":1,"height":1,"turn":0,"duration":1,"time":0,"jpeg":"*not base64*"}})",
                              R"({"frame":{"width":1,"height":1,"turn":0,"time":0}})",
-                             R"({"frame":{"width":0,"height":0,"turn":0,"duration":1,"time":0,"noVideo":1}})", "{"})
+                             R"({"frame":{"width":0,"height":0,"turn":0,"duration":1,"time":0,"noVideo":1}})",
+                             R"({"frame":{"width":1,"height":1,"turn":0,"duration":1,"time":0,"mirrored":"yes"}})", "{"})
         EXPECT_FALSE(FrameLine::parseAnswer(line)) << line;
     EXPECT_EQ(FrameLine::posterTime(30), 2.0);
     EXPECT_EQ(FrameLine::posterTime(5), 0.5);

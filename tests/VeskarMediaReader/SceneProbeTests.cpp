@@ -281,8 +281,8 @@ TEST(SceneProbe, FramesOfATransportStreamAreTakenAtTheirOwnMoments) {
 // A movie cut short (a card pulled while the camera wrote it, its header
 // written first): the grabber gives the last frame there is for every moment
 // past the cut. No scene is given a frame from outside its stretch, nor two
-// scenes the same frame.
-TEST(SceneProbe, AMovieCutShortGivesNoSceneAFrameOfAnother) {
+// scenes the same frame, nor a loop that frame for the moments past the cut.
+TEST(SceneProbe, AMovieCutShortGivesNoSceneNorLoopAFrameOfAnother) {
     QTemporaryDir dir;
     const QString two = twoScenes(dir);
     ASSERT_FALSE(two.isEmpty());
@@ -312,6 +312,21 @@ TEST(SceneProbe, AMovieCutShortGivesNoSceneAFrameOfAnother) {
             EXPECT_GT(found[i].time, found[i - 1].time);
         }
     }
+    // A loop across the cut: the moments past the last frame there is have no
+    // picture, rather than that last frame over and over.
+    const auto last = MediaProbe::frame({cut.fileName(), 96, 60.0}, 20);
+    ASSERT_TRUE(last && !last->jpeg.isEmpty());
+    std::vector<double> looped;
+    const SceneLine::LoopEnd loop = MediaProbe::loop({cut.fileName(), last->time - 0.5, 1.6, 8, 96}, 20,
+                                                     [&](const QByteArray& line) {
+                                                         const auto h = SceneLine::parse(line.chopped(1));
+                                                         ASSERT_TRUE(h && std::holds_alternative<SceneLine::Found>(*h));
+                                                         looped.push_back(std::get<SceneLine::Found>(*h).time);
+                                                     });
+    EXPECT_EQ(loop.count, static_cast<int>(looped.size()));
+    ASSERT_GE(looped.size(), 4u);
+    EXPECT_LE(looped.size(), 5u) << "half a second at 8 a second, and no more";
+    for (std::size_t i = 1; i < looped.size(); ++i) EXPECT_GT(looped[i], looped[i - 1]) << i;
 }
 
 TEST(SceneLine, LinesBothWaysAndNothingElse) {
@@ -321,12 +336,15 @@ TEST(SceneLine, LinesBothWaysAndNothingElse) {
     EXPECT_EQ(SceneLine::parseRequest(SceneLine::requestLine(loop)), SceneLine::Request(loop));
     const SceneLine::Found found{4.5, 812.5, 3, QByteArray("\xFF\xD8\x00jpeg", 7)};
     const SceneLine::Scenes scenes{1920, 1080, 90, 31.2, {{0, 4.5}, {4.5, 31.2}}};
+    const SceneLine::Scenes mirrored{1920, 1080, 0, 2, {{0, 2}}, true};
     const SceneLine::Heard lines[] = {SceneLine::Progress{0.25}, found, SceneLine::ScenesEnd(scenes),
+                                      SceneLine::ScenesEnd(mirrored),
                                       SceneLine::ScenesEnd(SceneLine::Problem::noVideoTrack),
-                                      SceneLine::LoopEnd{270, 12}, SceneLine::LoopEnd{}};
+                                      SceneLine::LoopEnd{270, 12}, SceneLine::LoopEnd{90, 12, true}, SceneLine::LoopEnd{}};
     const QByteArray said[] = {SceneLine::progressLine(0.25), SceneLine::foundLine(found), SceneLine::scenesLine(scenes),
-                               SceneLine::scenesLine(SceneLine::Problem::noVideoTrack),
-                               SceneLine::loopLine({270, 12}), SceneLine::loopLine({})};
+                               SceneLine::scenesLine(mirrored), SceneLine::scenesLine(SceneLine::Problem::noVideoTrack),
+                               SceneLine::loopLine({270, 12}), SceneLine::loopLine({90, 12, true}),
+                               SceneLine::loopLine({})};
     for (std::size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(SceneLine::parse(said[i].chopped(1)), lines[i]) << i;
     for (const char* line : {R"({"read":"frame","path":"/a","side":96})", R"({"read":"scenes","path":"/a","scenes":0,"side":96})",
                              R"({"read":"scenes","path":"","scenes":24,"side":96})",
@@ -335,7 +353,8 @@ TEST(SceneLine, LinesBothWaysAndNothingElse) {
         EXPECT_FALSE(SceneLine::parseRequest(line)) << line;
     for (const char* line : {R"({"progress":1.5})", R"({"found":{"time":1,"sharpness":1,"scene":0}})",
                              R"({"scenes":{"problem":"tired"}})", R"({"scenes":{"width":1,"height":1,"turn":45,"duration":1,"ranges":[]}})",
-                             R"({"loop":{"turn":0}})", R"({"frame":null})", "{"})
+                             R"({"loop":{"turn":0}})", R"({"loop":{"turn":0,"count":1,"mirrored":1}})",
+                             R"({"frame":null})", "{"})
         EXPECT_FALSE(SceneLine::parse(line)) << line;
 }
 

@@ -1,6 +1,7 @@
 #include "WendleMedia/LoopPlayer.h"
 
 #include "Support/LoopMovies.h"
+#include "Support/MovieMatrix.h"
 #include "Support/SpecialFiles.h"
 
 #include <QFile>
@@ -143,16 +144,21 @@ TEST(LoopPlayer, WithNoSizeToDrawAtPicturesComeAtTheShapeTheyAreShown) {
     }
 }
 
+// A second of 64 × 48 blue with a red box of `width` × `height` at its top left.
+QString redCornerMovie(const QTemporaryDir& dir, int width, int height) {
+    return ffmpegMovie(dir, "recorded.mp4",
+                       {"-f", "lavfi", "-i", "color=c=blue:s=64x48:r=25:d=1", "-vf",
+                        QStringLiteral("drawbox=x=0:y=0:w=%1:h=%2:color=red:t=fill").arg(width).arg(height), "-c:v",
+                        "libx264", "-pix_fmt", "yuv420p"});
+}
+
 // A movie whose track says it is turned (as a phone held upright records)
 // plays upright: pictures come in the turned shape, at the size asked for
 // too, and turned the way its matrix says (a quarter turn counter-clockwise
 // here, as ffmpeg itself shows it: the recorded top on the left).
 TEST(LoopPlayer, ATurnedMoviePlaysUpright) {
     QTemporaryDir dir;
-    const QString recorded = ffmpegMovie(dir, "recorded.mp4",
-                                         {"-f", "lavfi", "-i", "color=c=blue:s=64x48:r=25:d=1", "-vf",
-                                          "drawbox=x=0:y=0:w=64:h=24:color=red:t=fill", "-c:v", "libx264", "-pix_fmt",
-                                          "yuv420p"});
+    const QString recorded = redCornerMovie(dir, 64, 24);
     ASSERT_FALSE(recorded.isEmpty());
     const QString turned = ffmpegMovie(dir, "turned.mp4", {"-i", recorded, "-c", "copy", "-metadata:s:v:0", "rotate=90"});
     ASSERT_FALSE(turned.isEmpty());
@@ -171,6 +177,39 @@ TEST(LoopPlayer, ATurnedMoviePlaysUpright) {
         EXPECT_LT(left.blue(), 80);
         EXPECT_GT(right.blue(), 180) << "right " << right.name().toStdString();
         EXPECT_LT(right.red(), 80);
+    }
+}
+
+// A movie whose matrix mirrors its pictures (alone, or after a quarter turn)
+// plays mirrored, never turned in the mirror's place: a half turn for a
+// mirror, the other quarter for a turn and a mirror.
+TEST(LoopPlayer, AMirroredMoviePlaysMirrored) {
+    QTemporaryDir dir;
+    const QString recorded = redCornerMovie(dir, 32, 24);
+    ASSERT_FALSE(recorded.isEmpty());
+    const struct {
+        const char* what;
+        std::array<int, 6> matrix;
+        QSize size;
+        QPoint red;  // a point in the red quarter as shown
+    } cases[] = {
+        {"mirrored left to right", {-1, 0, 0, 1, 64, 0}, {64, 48}, {48, 12}},
+        {"turned a quarter and mirrored: across its diagonal", {0, 1, 1, 0, 0, 0}, {48, 64}, {12, 16}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString movie = withMovieMatrix(recorded, dir.filePath(QStringLiteral("m%1.mp4").arg(n++)), c.matrix);
+        ASSERT_FALSE(movie.isEmpty());
+        HandClock clock;
+        LoopPlayer player(movie, handOptions(clock));
+        player.open();
+        ASSERT_TRUE(player.waitForDue(20)) << "no picture of the movie";
+        const QImage picture = player.frame();
+        ASSERT_EQ(picture.size(), c.size);
+        const QColor red = picture.pixelColor(c.red);
+        EXPECT_GT(red.red(), 180) << red.name().toStdString();
+        EXPECT_LT(red.blue(), 80);
     }
 }
 
