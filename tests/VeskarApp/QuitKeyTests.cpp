@@ -6,6 +6,7 @@
 #include "VeskarUI/Backups/BackupWindow.h"
 #include "VeskarUI/Sorting/SortWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -128,6 +129,50 @@ TEST_F(QuitKey, TheKeyQuitsOnceFromWhateverWindowIsInFront) {
         ASSERT_NE(front, nullptr);
         EXPECT_EQ(press(*front, c.modifiers), c.quits);
     }
+}
+
+// During a copy the key brings up the question, which the keyboard answers
+// alone: Return and Escape keep copying, and the other button, reached with
+// Tab, stops the copy and quits.
+TEST_F(QuitKey, TheQuitQuestionIsAnsweredFromTheKeyboard) {
+    QMainWindow* window = started(true);
+    ASSERT_NE(window, nullptr);
+    const WorkContext work;
+    delegate->model().openCard("FAKE-C1").setCopyWork(work);
+    delegate->model().openCard("FAKE-C1").setCopying({});
+    const auto ask = [&]() -> QMessageBox* {
+        // Back in front once the question has gone (the desktop's part).
+        window->activateWindow();
+        EXPECT_EQ(press(*inFront(window), Qt::ControlModifier), 0);
+        QMessageBox* alert = delegate->quitAlert();
+        EXPECT_NE(alert, nullptr);
+        if (alert) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(alert));
+        }
+        return alert;
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QMessageBox* alert = ask();
+        ASSERT_NE(alert, nullptr);
+        QTest::keyClick(alert->focusWidget() ? alert->focusWidget() : alert, key);
+        ASSERT_TRUE(runUntil([&] { return !delegate->quitAlert(); }));
+        EXPECT_FALSE(delegate->quitting());
+        EXPECT_FALSE(work.stopRequested());
+    }
+    QMessageBox* alert = ask();
+    ASSERT_NE(alert, nullptr);
+    QAbstractButton* stop = nullptr;
+    for (QAbstractButton* b : alert->buttons())
+        if (b->text() == AppDelegate::stopAndQuit) stop = b;
+    ASSERT_NE(stop, nullptr);
+    for (int tabs = 0; tabs < 4 && alert->focusWidget() != stop; ++tabs)
+        QTest::keyClick(alert->focusWidget() ? alert->focusWidget() : alert, Qt::Key_Tab);
+    ASSERT_EQ(alert->focusWidget(), stop) << "the stop cannot be reached with Tab";
+    QTest::keyClick(stop, Qt::Key_Space);
+    EXPECT_TRUE(work.stopRequested());
+    dropCardValue(delegate->model(), "FAKE-C1", &CardSession::dropCopying);
+    ASSERT_TRUE(runUntil([&] { return quits == 1; }));
 }
 
 }  // namespace
