@@ -26,6 +26,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeDatabase>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QtEndian>
@@ -260,6 +261,33 @@ TEST_F(IntakeTest, PhotosGoToThePictureSectionTheDropPicks) {
     model->undo();
     EXPECT_EQ(items(1, 3).size(), 0u);
     EXPECT_EQ(items(1, 2).size(), 2u);
+}
+
+// A JPEG holds no transparency: a logo or a cut-out, dropped as a file or
+// pasted as a picture's bytes, is kept on white paper, its see-through edges
+// blended into it, never on the black that stood behind its clear pixels.
+TEST_F(IntakeTest, APictureWithTransparencyIsKeptOnWhite) {
+    QImage logo(400, 200, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    {
+        QPainter paint(&logo);
+        paint.fillRect(150, 50, 100, 100, Qt::black);          // the mark
+        paint.fillRect(300, 50, 60, 100, QColor(0, 0, 0, 128));  // a shadow, half see-through
+    }
+    const QByteArray png = PictureFiles::encoded(logo, "png");
+    EXPECT_TRUE(drop({file("logo.png", png)}, 1, 63));
+    const auto pasted = model->pictures().addPhotos({}, {png}, id(1), id(63));
+    ASSERT_TRUE(waitFor([&] { return pasted.isFinished(); }));
+    const auto mood = items(1, 2);
+    ASSERT_EQ(mood.size(), 2u);
+    for (const MediaItem& kept : mood) {
+        SCOPED_TRACE(kept.file.toStdString());
+        const QImage stored(store->url(kept.file));
+        ASSERT_EQ(stored.size(), QSize(400, 200));
+        EXPECT_GE(qGray(stored.pixel(20, 20)), 245) << "the clear ground is white";
+        EXPECT_LE(qGray(stored.pixel(200, 100)), 10) << "the mark stays black";
+        EXPECT_NEAR(qGray(stored.pixel(330, 100)), 127, 10) << "the shadow is blended into the white";
+    }
 }
 
 // Names are case-sensitive here: a camera's IMG_0001.JPG is offered beside a
