@@ -1,6 +1,5 @@
 #include "WendleModel/Pictures/PhotoIntake.h"
 
-#include "Common/Log.h"
 #include "Common/SafeFiles.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Pictures/HelperPictures.h"
@@ -138,20 +137,21 @@ std::optional<QByteArray> readDocument(const QString& path) {
     return bytes;
 }
 
-QFuture<std::vector<std::optional<QString>>> storeDocuments(QStringList paths, std::shared_ptr<Storage> storage) {
+QFuture<std::vector<DocumentKept>> storeDocuments(QStringList paths, std::shared_ptr<Storage> storage) {
     return QtConcurrent::run(&PictureReading::pool(), [paths = std::move(paths), storage = std::move(storage)] {
-        std::vector<std::optional<QString>> kept;
+        std::vector<DocumentKept> kept;
         for (const QString& path : paths) {
             const auto bytes = readDocument(path);
-            std::optional<QString> name;
+            DocumentKept one;
             if (bytes && storage) {
                 try {
-                    name = storage->saveMedia(*bytes, QFileInfo(path).suffix());
-                } catch (const std::exception&) {
-                    Log::passedOver(lcModel(), QStringLiteral("storing the document %1").arg(path));
+                    one.name = storage->saveMedia(*bytes, QFileInfo(path).suffix());
+                } catch (const std::exception& e) {
+                    qCWarning(lcModel) << "storing the document" << path << "failed:" << e.what();
+                    one.storeFailure = WendleWords::reason(e);
                 }
             }
-            kept.push_back(name);
+            kept.push_back(std::move(one));
         }
         return kept;
     });

@@ -10,6 +10,7 @@
 
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/PictureDrops.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
@@ -480,6 +481,46 @@ TEST_F(IntakeTest, PhotosTheDiskHasNoRoomForAreSaidWhileTheOthersLand) {
         filler.close();
         ASSERT_TRUE(filler.remove());
     }
+    model.reset();
+    store.reset();
+}
+
+// A document the full disk has no room for is said to be that, in the store's
+// words, whichever way it came: never as a file of the wrong kind or size,
+// which no other file would mend.
+TEST_F(IntakeTest, ADocumentTheDiskHasNoRoomForIsSaidSo) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    makeModelOn(volume.mountPoint());
+    const QUrl brief = file("brief.pdf", QByteArray(256 * 1024, 'p'));
+    QFile filler(volume.mountPoint() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    fillUp(filler);
+    const auto finished = [](const WendleModel::Task& job) { EXPECT_TRUE(waitFor([&] { return job.isFinished(); })); };
+    const struct {
+        const char* how;
+        std::function<void()> drop;  // run to its end
+    } cases[] = {
+        {"dropped on a section", [&] { finished(*model->drops().dropURLs({brief}, id(1), id(63))); }},
+        {"dropped on the canvas", [&] { finished(model->drops().dropOnCanvas({brief}, {}, Point{400, 400}, id(1))); }},
+        {"given to a card",
+         [&] {
+             const auto attached = model->documents().attachFile(brief, id(1), Point{300, 300}, 0);
+             EXPECT_TRUE(waitFor([&] { return attached.isFinished(); }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        model->setProblem(std::nullopt);
+        c.drop();
+        EXPECT_TRUE(documents(1).empty());
+        EXPECT_EQ(model->problem(), QStringLiteral("Couldn't save: No space left on device."));
+    }
+    filler.close();
+    ASSERT_TRUE(filler.remove());
+    // With room again, the same document is kept.
+    finished(*model->drops().dropURLs({brief}, id(1), id(63)));
+    EXPECT_EQ(documents(1).size(), 1u);
     model.reset();
     store.reset();
 }
