@@ -485,42 +485,52 @@ TEST_F(IntakeTest, PhotosTheDiskHasNoRoomForAreSaidWhileTheOthersLand) {
     store.reset();
 }
 
-// A document the full disk has no room for is said to be that, in the store's
-// words, whichever way it came: never as a file of the wrong kind or size,
-// which no other file would mend.
-TEST_F(IntakeTest, ADocumentTheDiskHasNoRoomForIsSaidSo) {
+// A document, or a photo replacing a picture, that the full disk has no room
+// for is said to be that, in the store's words, whichever way it came: never
+// as a file of the wrong kind, which no other file would mend.
+TEST_F(IntakeTest, WhatTheDiskHasNoRoomForIsSaidSo) {
     TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
     if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
     makeModelOn(volume.mountPoint());
+    model->update(id(1), [](Board& b) {
+        b.sections = {section(63, SectionKind::moodboard)};
+        b.sections[0].items.push_back(MediaItem(id(71), QStringLiteral("P71.jpg"), 1, std::nullopt, false));
+    });
     const QUrl brief = file("brief.pdf", QByteArray(256 * 1024, 'p'));
+    const QString photo = file("new.jpg", jpeg(900, 300)).toLocalFile();
     QFile filler(volume.mountPoint() + "/filler");
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     fillUp(filler);
     const auto finished = [](const WendleModel::Task& job) { EXPECT_TRUE(waitFor([&] { return job.isFinished(); })); };
     const struct {
         const char* how;
-        std::function<void()> drop;  // run to its end
+        std::function<void()> take;  // run to its end
     } cases[] = {
-        {"dropped on a section", [&] { finished(*model->drops().dropURLs({brief}, id(1), id(63))); }},
-        {"dropped on the canvas", [&] { finished(model->drops().dropOnCanvas({brief}, {}, Point{400, 400}, id(1))); }},
-        {"given to a card",
+        {"a document dropped on a section", [&] { finished(*model->drops().dropURLs({brief}, id(1), id(63))); }},
+        {"a document dropped on the canvas",
+         [&] { finished(model->drops().dropOnCanvas({brief}, {}, Point{400, 400}, id(1))); }},
+        {"a document given to a card",
          [&] {
              const auto attached = model->documents().attachFile(brief, id(1), Point{300, 300}, 0);
              EXPECT_TRUE(waitFor([&] { return attached.isFinished(); }));
          }},
+        {"a photo replacing a picture", [&] { finished(model->pictures().replacePicture(id(71), photo, id(1))); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         model->setProblem(std::nullopt);
-        c.drop();
+        c.take();
         EXPECT_TRUE(documents(1).empty());
+        EXPECT_EQ(items(1, 0).at(0).file, "P71.jpg");
         EXPECT_EQ(model->problem(), QStringLiteral("Couldn't save: No space left on device."));
     }
     filler.close();
     ASSERT_TRUE(filler.remove());
-    // With room again, the same document is kept.
+    // With room again, the same files are kept.
     finished(*model->drops().dropURLs({brief}, id(1), id(63)));
     EXPECT_EQ(documents(1).size(), 1u);
+    finished(model->pictures().replacePicture(id(71), photo, id(1)));
+    EXPECT_NE(items(1, 0).at(0).file, "P71.jpg");
     model.reset();
     store.reset();
 }
