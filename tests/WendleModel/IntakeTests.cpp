@@ -29,9 +29,11 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -289,6 +291,37 @@ TEST_F(IntakeTest, APictureWithTransparencyIsKeptOnWhite) {
         EXPECT_LE(qGray(stored.pixel(200, 100)), 10) << "the mark stays black";
         EXPECT_NEAR(qGray(stored.pixel(330, 100)), 127, 10) << "the shadow is blended into the white";
     }
+}
+
+// A drop of hundreds of photos is read two at a time by the media readers:
+// meanwhile the board's own pictures still come to the screen, and are not
+// queued behind every photo of the drop.
+TEST_F(IntakeTest, PicturesOnScreenAreReadWhileABigDropIsTakenIn) {
+    const QString shown = store->saveMedia(jpeg(60, 40), QStringLiteral("jpg"));
+    QSemaphore release;
+    std::atomic<int> held = 0;
+    PhotoIntake::setHold([&](const PhotoIntake::Input&) {
+        ++held;
+        release.acquire();
+    });
+    const int photos = 2 * PictureReading::pool().maxThreadCount() + 4;
+    QList<QUrl> drop;
+    for (int i = 0; i < photos; ++i) drop << file(QStringLiteral("p%1.jpg").arg(i), jpeg(40, 20));
+    const auto taking = model->drops().dropURLs(drop, id(1), id(63));
+    ASSERT_TRUE(taking);
+    ASSERT_TRUE(waitFor([&] { return held.load() >= 1; }));
+
+    bool read = false;
+    const QMetaObject::Connection drawn =
+        QObject::connect(&model->pictures(), &BoardPictures::changed, [&] { read = !model->pictures().cachedImage(shown, {}).isNull(); });
+    EXPECT_TRUE(model->pictures().cachedImage(shown, {}).isNull()) << "read off the GUI thread";
+    EXPECT_TRUE(waitFor([&] { return read; })) << "the picture waited for the drop";
+    QObject::disconnect(drawn);
+
+    PhotoIntake::setHold({});
+    release.release(photos);
+    EXPECT_TRUE(waitFor([&] { return taking->isFinished(); }));
+    EXPECT_EQ(items(1, 2).size(), std::size_t(photos));
 }
 
 // Names are case-sensitive here: a camera's IMG_0001.JPG is offered beside a
