@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +28,19 @@ QSize within(QSize size, int side) {
     if (longer <= side) return size;
     const double scale = double(side) / longer;
     return {std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale)))};
+}
+
+// The picture as a JPEG holds it: laid on white paper, its see-through pixels
+// blended into the white. Written as it stands, a clear pixel would come out
+// as whatever colour it hid, mostly black, and a black logo on a clear ground
+// as a black rectangle.
+QImage onWhite(const QImage& image) {
+    if (!image.hasAlphaChannel()) return image;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter paint(&flat);
+    paint.drawImage(0, 0, image);
+    return flat;
 }
 
 std::optional<PictureLine::Answer> decodedPicture(const PictureLine::Request& request) {
@@ -50,6 +64,7 @@ std::optional<PictureLine::Answer> decodedPicture(const PictureLine::Request& re
     if (std::max(image.width(), image.height()) > request.side)
         image = image.scaled(within(image.size(), request.side), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const bool png = request.lossless || (request.alpha && image.hasAlphaChannel());
+    if (!png) image = onWhite(image);
     PictureLine::Answer answer{{}, image.size(), png, whole};
     QBuffer buffer(&answer.bytes);
     buffer.open(QIODevice::WriteOnly);

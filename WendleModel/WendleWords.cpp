@@ -175,6 +175,10 @@ QString documentNotKept() {
     return QStringLiteral("That document couldn't be kept. PDF, Word, RTF or text files under 60 MB work.");
 }
 
+QString documentNotKept(const std::optional<QString>& storeFailure) {
+    return storeFailure ? couldNotSave(*storeFailure) : documentNotKept();
+}
+
 namespace {
 
 // Documents dropped together with `with` ("the photos", "the video"), which were kept instead.

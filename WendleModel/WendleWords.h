@@ -42,6 +42,9 @@ QString reason(const std::exception& error);
 
 // Taking files into a board.
 QString documentNotKept();
+// A document not kept: the store's reason when it was read but could not be
+// stored (a full disk says so), else documentNotKept.
+QString documentNotKept(const std::optional<QString>& storeFailure);
 // Documents dropped together with photos, which keep only the photos.
 QString documentsNotWithPhotos(std::size_t documents);
 // Documents dropped together with a video, which keeps only the video.

@@ -100,13 +100,15 @@ QFuture<std::optional<QUuid>> BoardDocuments::attachFile(const QUrl& url, const 
     }
     auto done = std::make_shared<QPromise<std::optional<QUuid>>>();
     done->start();
-    using Kept = std::vector<std::optional<QString>>;
+    using Kept = std::vector<PhotoIntake::DocumentKept>;
     const QFuture<Kept> work = PhotoIntake::storeDocuments({path}, host_.storage());
     documentLandings_.land<Kept>(this, work, [this, done, path, board, at, index](const QFuture<Kept>& f) {
-        const std::optional<QString> kept = f.resultCount() && !f.result().empty() ? f.result().front() : std::nullopt;
+        const PhotoIntake::DocumentKept taken =
+            f.resultCount() && !f.result().empty() ? f.result().front() : PhotoIntake::DocumentKept{};
+        const std::optional<QString>& kept = taken.name;
         std::optional<QUuid> card;
         if (!kept) {
-            host_.setProblem(WendleWords::documentNotKept());
+            host_.setProblem(WendleWords::documentNotKept(taken.storeFailure));
         } else {
             host_.clearLastRecord();
             const Point camera = host_.camera();

@@ -215,17 +215,18 @@ void BoardDrops::placeImageCards(const std::vector<MediaItem>& items, const QUui
 
 BoardDrops::Task BoardDrops::documentStep(QStringList paths, const QUuid& board,
                                           std::function<Point(const Board&, int)> at) {
-    using Kept = std::vector<std::optional<QString>>;
+    using Kept = std::vector<PhotoIntake::DocumentKept>;
     const QFuture<Kept> work = PhotoIntake::storeDocuments(paths, host_.storage());
     return documentLandings_.land<Kept>(this, work, [this, paths, board, at = std::move(at)](const QFuture<Kept>& f) {
         const Kept kept = f.resultCount() ? f.result() : Kept(std::size_t(paths.size()));
         for (int i = 0; i < paths.size(); ++i) {
-            if (!kept[std::size_t(i)]) {
-                host_.setProblem(WendleWords::documentNotKept());
+            const PhotoIntake::DocumentKept& one = kept[std::size_t(i)];
+            if (!one.name) {
+                host_.setProblem(WendleWords::documentNotKept(one.storeFailure));
                 continue;
             }
             host_.clearLastRecord();
-            host_.update(board, [&](Board& b) { CardMaking::addFileCard(b, *kept[std::size_t(i)], paths[i], at(b, i)); });
+            host_.update(board, [&](Board& b) { CardMaking::addFileCard(b, *one.name, paths[i], at(b, i)); });
         }
     });
 }

@@ -1,4 +1,3 @@
-#include "Common/Log.h"
 #include "WendleCore/Layout/GroupSteps.h"
 #include "WendleModel/Landing.h"
 #include "WendleModel/Pictures/BoardPictures.h"
@@ -54,28 +53,35 @@ BoardPictures::Task BoardPictures::replacePicture(const QUuid& picture, const QS
         QString name;
         double aspect = 1;
     };
+    // The photo stored, or none, with the store's reason when it was read but
+    // could not be stored (a full disk).
+    struct Result {
+        std::optional<Stored> stored;
+        std::optional<QString> storeFailure;
+    };
     const std::shared_ptr<Storage> storage = host_.storage();
-    const QFuture<std::optional<Stored>> work =
-        QtConcurrent::run(&PictureReading::pool(), [photo, storage]() -> std::optional<Stored> {
-            const auto jpeg = PhotoIntake::photoJPEG(PhotoIntake::Input{photo, {}});
-            if (!jpeg || !storage) return std::nullopt;
-            try {
-                return Stored{storage->saveMedia(jpeg->jpeg, QStringLiteral("jpg")),
-                              double(jpeg->size.width()) / std::max(jpeg->size.height(), 1)};
-            } catch (const std::exception&) {
-                Log::passedOver(lcModel(), QStringLiteral("storing a replacement photo"));
-                return std::nullopt;
-            }
-        });
-    using Result = std::optional<Stored>;
+    const QFuture<Result> work = QtConcurrent::run(&PictureReading::pool(), [photo, storage]() -> Result {
+        const auto jpeg = PhotoIntake::photoJPEG(PhotoIntake::Input{photo, {}});
+        if (!jpeg || !storage) return {};
+        try {
+            return {Stored{storage->saveMedia(jpeg->jpeg, QStringLiteral("jpg")),
+                           double(jpeg->size.width()) / std::max(jpeg->size.height(), 1)},
+                    std::nullopt};
+        } catch (const std::exception& e) {
+            qCWarning(lcModel) << "storing a replacement photo failed:" << e.what();
+            return {std::nullopt, WendleWords::reason(e)};
+        }
+    });
     // Asked to replace the picture again before this photo landed: the newer one stands.
     const auto dropped = [this](const QFuture<Result>& f) {
-        if (const Result stored = f.resultCount() ? f.result() : std::nullopt) host_.giveUpFile(stored->name);
+        if (const Result r = f.resultCount() ? f.result() : Result{}; r.stored) host_.giveUpFile(r.stored->name);
     };
     return photoLandings_.landLatest<Result>(this, work, picture, [this, picture, board](const QFuture<Result>& f) {
-        const Result stored = f.resultCount() ? f.result() : std::nullopt;
+        const Result result = f.resultCount() ? f.result() : Result{};
+        const std::optional<Stored>& stored = result.stored;
         if (!stored) {
-            host_.setProblem(WendleWords::photoUnreadable());
+            host_.setProblem(result.storeFailure ? WendleWords::couldNotSave(*result.storeFailure)
+                                                 : WendleWords::photoUnreadable());
             return;
         }
         std::optional<QString> old;

@@ -1,6 +1,5 @@
 #include "WendleModel/Pictures/PhotoIntake.h"
 
-#include "Common/Log.h"
 #include "Common/SafeFiles.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Pictures/HelperPictures.h"
@@ -14,9 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QPromise>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <mutex>
 
@@ -95,19 +96,52 @@ std::optional<Photo> photoJPEG(const Input& input) {
     return storedPhoto(HelperPictures::read(input.data, options));
 }
 
+namespace {
+
+Taken takeIn(const Input& input, const std::shared_ptr<Storage>& storage) {
+    const auto photo = photoJPEG(input);
+    if (!photo || !storage) return {};
+    try {
+        const QString name = storage->saveMedia(photo->jpeg, QStringLiteral("jpg"));
+        const double aspect = double(photo->size.width()) / std::max(photo->size.height(), 1);
+        return {MediaItem(QUuid::createUuid(), name, aspect, std::nullopt, false), std::nullopt};
+    } catch (const std::exception& e) {
+        qCWarning(lcModel) << "storing a photo taken in failed:" << e.what();
+        return {std::nullopt, WendleWords::reason(e)};
+    }
+}
+
+}  // namespace
+
 QFuture<Taken> importPhotos(std::vector<Input> inputs, std::shared_ptr<Storage> storage) {
-    return QtConcurrent::mapped(&PictureReading::pool(), std::move(inputs), [storage](const Input& input) -> Taken {
-        const auto photo = photoJPEG(input);
-        if (!photo || !storage) return {};
-        try {
-            const QString name = storage->saveMedia(photo->jpeg, QStringLiteral("jpg"));
-            const double aspect = double(photo->size.width()) / std::max(photo->size.height(), 1);
-            return {MediaItem(QUuid::createUuid(), name, aspect, std::nullopt, false), std::nullopt};
-        } catch (const std::exception& e) {
-            qCWarning(lcModel) << "storing a photo taken in failed:" << e.what();
-            return {std::nullopt, WendleWords::reason(e)};
-        }
-    });
+    // The photos go through the two media readers of outside pictures, so two
+    // lanes of the pool take them in turn: one lane per input would hold every
+    // thread of the pool waiting for a reader, and the pictures on screen
+    // would wait behind the whole drop. A pool of two keeps one thread for them.
+    QThreadPool& pool = PictureReading::pool();
+    const std::size_t lanes =
+        std::min<std::size_t>(inputs.size(), std::size_t(std::clamp(pool.maxThreadCount() - 1, 1, 2)));
+    struct Run {
+        std::vector<Input> inputs;
+        std::shared_ptr<Storage> storage;
+        QPromise<Taken> taken;
+        std::atomic<std::size_t> next = 0;
+        std::atomic<std::size_t> lanesLeft = 0;
+    };
+    const auto run = std::make_shared<Run>();
+    run->inputs = std::move(inputs);
+    run->storage = std::move(storage);
+    run->lanesLeft = lanes;
+    run->taken.start();
+    QFuture<Taken> future = run->taken.future();
+    if (lanes == 0) run->taken.finish();
+    for (std::size_t lane = 0; lane < lanes; ++lane)
+        pool.start([run] {
+            for (std::size_t i = run->next++; i < run->inputs.size(); i = run->next++)
+                run->taken.addResult(takeIn(run->inputs[i], run->storage), int(i));
+            if (--run->lanesLeft == 0) run->taken.finish();
+        });
+    return future;
 }
 
 Landed landed(const QFuture<Taken>& taken) {
@@ -138,20 +172,21 @@ std::optional<QByteArray> readDocument(const QString& path) {
     return bytes;
 }
 
-QFuture<std::vector<std::optional<QString>>> storeDocuments(QStringList paths, std::shared_ptr<Storage> storage) {
+QFuture<std::vector<DocumentKept>> storeDocuments(QStringList paths, std::shared_ptr<Storage> storage) {
     return QtConcurrent::run(&PictureReading::pool(), [paths = std::move(paths), storage = std::move(storage)] {
-        std::vector<std::optional<QString>> kept;
+        std::vector<DocumentKept> kept;
         for (const QString& path : paths) {
             const auto bytes = readDocument(path);
-            std::optional<QString> name;
+            DocumentKept one;
             if (bytes && storage) {
                 try {
-                    name = storage->saveMedia(*bytes, QFileInfo(path).suffix());
-                } catch (const std::exception&) {
-                    Log::passedOver(lcModel(), QStringLiteral("storing the document %1").arg(path));
+                    one.name = storage->saveMedia(*bytes, QFileInfo(path).suffix());
+                } catch (const std::exception& e) {
+                    qCWarning(lcModel) << "storing the document" << path << "failed:" << e.what();
+                    one.storeFailure = WendleWords::reason(e);
                 }
             }
-            kept.push_back(name);
+            kept.push_back(std::move(one));
         }
         return kept;
     });

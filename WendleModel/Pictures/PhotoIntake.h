@@ -80,9 +80,16 @@ std::optional<QString> problem(const Landed& landed);
 // taken from the file first and at most the limit plus one byte is ever read.
 std::optional<QByteArray> readDocument(const QString& path);
 
-// Each document read (within the limit) and stored, on the picture pool: the
-// stored name per path, in path order, none where reading or storing failed.
-QFuture<std::vector<std::optional<QString>>> storeDocuments(QStringList paths, std::shared_ptr<Storage> storage);
+// One document taken in: its stored name, or none, with the store's reason
+// (for the user) when it was read but could not be stored (a full disk).
+struct DocumentKept {
+    std::optional<QString> name;
+    std::optional<QString> storeFailure;
+};
+
+// Each document read (within the limit) and stored, on the picture pool; one
+// result per path, in path order.
+QFuture<std::vector<DocumentKept>> storeDocuments(QStringList paths, std::shared_ptr<Storage> storage);
 
 }  // namespace PhotoIntake
 }  // namespace wendle

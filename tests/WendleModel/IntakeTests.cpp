@@ -10,6 +10,7 @@
 
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/PictureDrops.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
@@ -26,10 +27,13 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeDatabase>
+#include <QPainter>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -262,6 +266,64 @@ TEST_F(IntakeTest, PhotosGoToThePictureSectionTheDropPicks) {
     EXPECT_EQ(items(1, 2).size(), 2u);
 }
 
+// A JPEG holds no transparency: a logo or a cut-out, dropped as a file or
+// pasted as a picture's bytes, is kept on white paper, its see-through edges
+// blended into it, never on the black that stood behind its clear pixels.
+TEST_F(IntakeTest, APictureWithTransparencyIsKeptOnWhite) {
+    QImage logo(400, 200, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    {
+        QPainter paint(&logo);
+        paint.fillRect(150, 50, 100, 100, Qt::black);          // the mark
+        paint.fillRect(300, 50, 60, 100, QColor(0, 0, 0, 128));  // a shadow, half see-through
+    }
+    const QByteArray png = PictureFiles::encoded(logo, "png");
+    EXPECT_TRUE(drop({file("logo.png", png)}, 1, 63));
+    const auto pasted = model->pictures().addPhotos({}, {png}, id(1), id(63));
+    ASSERT_TRUE(waitFor([&] { return pasted.isFinished(); }));
+    const auto mood = items(1, 2);
+    ASSERT_EQ(mood.size(), 2u);
+    for (const MediaItem& kept : mood) {
+        SCOPED_TRACE(kept.file.toStdString());
+        const QImage stored(store->url(kept.file));
+        ASSERT_EQ(stored.size(), QSize(400, 200));
+        EXPECT_GE(qGray(stored.pixel(20, 20)), 245) << "the clear ground is white";
+        EXPECT_LE(qGray(stored.pixel(200, 100)), 10) << "the mark stays black";
+        EXPECT_NEAR(qGray(stored.pixel(330, 100)), 127, 10) << "the shadow is blended into the white";
+    }
+}
+
+// A drop of hundreds of photos is read two at a time by the media readers:
+// meanwhile the board's own pictures still come to the screen, and are not
+// queued behind every photo of the drop.
+TEST_F(IntakeTest, PicturesOnScreenAreReadWhileABigDropIsTakenIn) {
+    const QString shown = store->saveMedia(jpeg(60, 40), QStringLiteral("jpg"));
+    QSemaphore release;
+    std::atomic<int> held = 0;
+    PhotoIntake::setHold([&](const PhotoIntake::Input&) {
+        ++held;
+        release.acquire();
+    });
+    const int photos = 2 * PictureReading::pool().maxThreadCount() + 4;
+    QList<QUrl> drop;
+    for (int i = 0; i < photos; ++i) drop << file(QStringLiteral("p%1.jpg").arg(i), jpeg(40, 20));
+    const auto taking = model->drops().dropURLs(drop, id(1), id(63));
+    ASSERT_TRUE(taking);
+    ASSERT_TRUE(waitFor([&] { return held.load() >= 1; }));
+
+    bool read = false;
+    const QMetaObject::Connection drawn =
+        QObject::connect(&model->pictures(), &BoardPictures::changed, [&] { read = !model->pictures().cachedImage(shown, {}).isNull(); });
+    EXPECT_TRUE(model->pictures().cachedImage(shown, {}).isNull()) << "read off the GUI thread";
+    EXPECT_TRUE(waitFor([&] { return read; })) << "the picture waited for the drop";
+    QObject::disconnect(drawn);
+
+    PhotoIntake::setHold({});
+    release.release(photos);
+    EXPECT_TRUE(waitFor([&] { return taking->isFinished(); }));
+    EXPECT_EQ(items(1, 2).size(), std::size_t(photos));
+}
+
 // Names are case-sensitive here: a camera's IMG_0001.JPG is offered beside a
 // renamed photo.jpg, and every name the choosers offer is taken in.
 TEST_F(IntakeTest, EveryKindTheChoosersOfferIsTakenIn) {
@@ -452,6 +514,56 @@ TEST_F(IntakeTest, PhotosTheDiskHasNoRoomForAreSaidWhileTheOthersLand) {
         filler.close();
         ASSERT_TRUE(filler.remove());
     }
+    model.reset();
+    store.reset();
+}
+
+// A document, or a photo replacing a picture, that the full disk has no room
+// for is said to be that, in the store's words, whichever way it came: never
+// as a file of the wrong kind, which no other file would mend.
+TEST_F(IntakeTest, WhatTheDiskHasNoRoomForIsSaidSo) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    makeModelOn(volume.mountPoint());
+    model->update(id(1), [](Board& b) {
+        b.sections = {section(63, SectionKind::moodboard)};
+        b.sections[0].items.push_back(MediaItem(id(71), QStringLiteral("P71.jpg"), 1, std::nullopt, false));
+    });
+    const QUrl brief = file("brief.pdf", QByteArray(256 * 1024, 'p'));
+    const QString photo = file("new.jpg", jpeg(900, 300)).toLocalFile();
+    QFile filler(volume.mountPoint() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    fillUp(filler);
+    const auto finished = [](const WendleModel::Task& job) { EXPECT_TRUE(waitFor([&] { return job.isFinished(); })); };
+    const struct {
+        const char* how;
+        std::function<void()> take;  // run to its end
+    } cases[] = {
+        {"a document dropped on a section", [&] { finished(*model->drops().dropURLs({brief}, id(1), id(63))); }},
+        {"a document dropped on the canvas",
+         [&] { finished(model->drops().dropOnCanvas({brief}, {}, Point{400, 400}, id(1))); }},
+        {"a document given to a card",
+         [&] {
+             const auto attached = model->documents().attachFile(brief, id(1), Point{300, 300}, 0);
+             EXPECT_TRUE(waitFor([&] { return attached.isFinished(); }));
+         }},
+        {"a photo replacing a picture", [&] { finished(model->pictures().replacePicture(id(71), photo, id(1))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        model->setProblem(std::nullopt);
+        c.take();
+        EXPECT_TRUE(documents(1).empty());
+        EXPECT_EQ(items(1, 0).at(0).file, "P71.jpg");
+        EXPECT_EQ(model->problem(), QStringLiteral("Couldn't save: No space left on device."));
+    }
+    filler.close();
+    ASSERT_TRUE(filler.remove());
+    // With room again, the same files are kept.
+    finished(*model->drops().dropURLs({brief}, id(1), id(63)));
+    EXPECT_EQ(documents(1).size(), 1u);
+    finished(model->pictures().replacePicture(id(71), photo, id(1)));
+    EXPECT_NE(items(1, 0).at(0).file, "P71.jpg");
     model.reset();
     store.reset();
 }
