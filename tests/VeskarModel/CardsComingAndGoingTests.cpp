@@ -1,7 +1,10 @@
 #include "Harness.h"
 
+#include "VeskarModel/Messages.h"
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <memory>
 
 namespace {
@@ -90,4 +93,40 @@ TEST_F(CardsComingAndGoing, ACardBackAtAnotherMountPointIsCheckedThere) {
     EXPECT_EQ(m.card(id)->check1()->files.size(), 2u) << "the card's check is the one before it went";
     EXPECT_FALSE(busyLine(m, id));
     ASSERT_EQ(m.driveList().all().size(), 1u);
+}
+
+// A card pulled while it is read (its walk holding it open) and plugged in
+// again at another mount point: its read stopped with it, and it is read and
+// checked anew at its new place, nothing of the stopped read left on it.
+TEST_F(CardsComingAndGoing, ACardPulledWhileReadIsReadAnewWhereItCameBack) {
+    auto a = card("FAKE-CARD", "FAKE-CARD");
+    if (!a->ok()) GTEST_SKIP() << a->skipReason().toStdString();
+    const QString id = ReadOnlyFile::volumeInfo(a->mountPoint()).uuid;
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, a->mountPoint(), DriveRole::card);
+    }
+    const auto hold = holdFirstFolder();
+    AppModel& m = start();
+    ASSERT_TRUE(runUntil([&] { return hold->reached.tryAcquire(); }));
+
+    const QString before = a->mountPoint();
+    QProcess pull;
+    pull.start(QStringLiteral("umount"), {QStringLiteral("-l"), before});
+    ASSERT_TRUE(pull.waitForFinished(10000) && pull.exitCode() == 0);
+    emit events().unmounted(before);
+    ASSERT_TRUE(runUntil([&] { return mountedAt(m, id) == nullptr; }));
+    hold->goOn.release();
+
+    const QString after = space.volumeRoot() + "/FAKE-CARD1";
+    ASSERT_TRUE(a->remount(after));
+    emit events().mounted(after);
+    ASSERT_TRUE(runUntil([&] { return mountedAt(m, id) && *mountedAt(m, id) == after; }));
+    ASSERT_TRUE(runUntil([&] { return checked(m, id); }));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.card(id)->check1()->files.size(), 1u);
+    EXPECT_FALSE(busyLine(m, id));
+    EXPECT_FALSE(m.stopFlags().shouldStop(id));
+    EXPECT_EQ(connected(m), QStringList{id});
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or("").toStdString();
 }
