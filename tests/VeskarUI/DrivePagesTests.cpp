@@ -314,6 +314,53 @@ TEST_F(DrivePagesTest, ARedrawnCardListKeepsTheKeyboardOnItsRowAndTheListWhereIt
     EXPECT_EQ(block.scrollArea()->verticalScrollBar()->value(), scrolled);
 }
 
+// The list changes while a card is being pressed (another card plugged in, a
+// check's percentage): the press still opens the card once let go, by the
+// pointer or by Space, as the window delivers them.
+TEST_F(DrivePagesTest, APressOnACardRowOpensItWhenTheListChangesBeforeTheRelease) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working},
+                             {"C1", "FAKE Card 1", DriveRole::card},
+                             {"C2", "FAKE Card 2", DriveRole::card},
+                             {"C3", "FAKE Card 3", DriveRole::card}});
+    plug("W1");
+    plug("C1");
+    // As on the page: the list at the top, the rest of the page under it.
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* block = new CardsBlock(m, "W1", &host);
+    column->addWidget(block);
+    column->addStretch(1);
+    host.resize(600, 400);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    QWindow* window = host.windowHandle();
+    const auto row = [&](const QString& id) -> CardRowButton* {
+        for (CardRowButton* r : block->findChildren<CardRowButton*>())
+            if (r->card() == id && r->isVisible()) return r;
+        return nullptr;
+    };
+
+    ASSERT_NE(row("C1"), nullptr);
+    const QPoint at = row("C1")->mapTo(&host, row("C1")->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    plug("C2");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(host.childAt(at), row("C1"));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(m.selection(), QString("C1"));
+
+    m.setSelection(std::nullopt);
+    ASSERT_NE(row("C2"), nullptr);
+    row("C2")->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(window, Qt::Key_Space);
+    plug("C3");
+    QCoreApplication::processEvents();
+    QTest::keyRelease(window, Qt::Key_Space);
+    EXPECT_EQ(m.selection(), QString("C2"));
+}
+
 // The symbols of a card's row, of a drive's row in the which-drive question,
 // of the role question and of a path's and a folder's bars (the card page's
 // target line, the drive browser) are drawn in the appearance in force, also after
