@@ -353,6 +353,8 @@ void CardsBlock::refresh() {
         }
     }
     if (!cards.empty()) rows_->addSpacing(6);
+    // Tab goes down the rows in the order listed, a row made later included.
+    for (size_t i = 1; i < cards.size(); ++i) QWidget::setTabOrder(rowsById_[cards[i - 1].id], rowsById_[cards[i].id]);
     if (!focused.isEmpty()) {
         const auto at = rowsById_.find(focused);
         if (at != rowsById_.end() && at->second && !at->second->hasFocus()) at->second->setFocus(Qt::OtherFocusReason);

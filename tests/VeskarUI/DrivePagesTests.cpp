@@ -324,6 +324,7 @@ TEST_F(DrivePagesTest, APressOnACardRowOpensItWhenTheListChangesBeforeTheRelease
                              {"C3", "FAKE Card 3", DriveRole::card}});
     plug("W1");
     plug("C1");
+    plug("C3");
     // As on the page: the list at the top, the rest of the page under it.
     QWidget host;
     auto* column = new QVBoxLayout(&host);
@@ -351,11 +352,13 @@ TEST_F(DrivePagesTest, APressOnACardRowOpensItWhenTheListChangesBeforeTheRelease
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
     EXPECT_EQ(m.selection(), QString("C1"));
 
+    // The card plugged in later is reached by Tab where it is listed.
     m.setSelection(std::nullopt);
-    ASSERT_NE(row("C2"), nullptr);
-    row("C2")->setFocus(Qt::TabFocusReason);
+    row("C1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), row("C2"));
     QTest::keyPress(window, Qt::Key_Space);
-    plug("C3");
+    unplug("C3");
     QCoreApplication::processEvents();
     QTest::keyRelease(window, Qt::Key_Space);
     EXPECT_EQ(m.selection(), QString("C2"));
