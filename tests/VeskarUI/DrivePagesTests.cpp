@@ -279,6 +279,16 @@ TEST_F(DrivePagesTest, CardsBlockListsPluggedCardsScrollsFromFourAndAClickOnlySe
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_EQ(m.selection(), QString("C2"));
     EXPECT_EQ(mountedCount(m), 5u);
+
+    // Back to three: the list stands on the page again, heading and rows.
+    unplug("C4");
+    EXPECT_EQ(block.scrollArea(), nullptr);
+    QCoreApplication::processEvents();
+    int shown = 0;
+    for (CardRowButton* r : block.findChildren<CardRowButton*>()) shown += r->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 3);
+    ASSERT_NE(block.findChild<QWidget*>("cardsSection"), nullptr);
+    EXPECT_TRUE(block.findChild<QWidget*>("cardsSection")->isVisible());
 }
 
 // The list is drawn again whenever a card's row changes (a card plugged in, a
