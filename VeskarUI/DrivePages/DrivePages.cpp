@@ -353,8 +353,17 @@ void CardsBlock::refresh() {
         }
     }
     if (!cards.empty()) rows_->addSpacing(6);
-    // Tab goes down the rows in the order listed, a row made later included.
-    for (size_t i = 1; i < cards.size(); ++i) QWidget::setTabOrder(rowsById_[cards[i - 1].id], rowsById_[cards[i].id]);
+    // Tab goes down the rows in the order listed, right after what the
+    // keyboard reaches before the list: a row made later (a card plugged in
+    // while the page shows) would come last in the window, after the browser.
+    QWidget* before = nullptr;
+    for (QWidget* w = previousInFocusChain(); w && w != this && !before; w = w->previousInFocusChain()) {
+        if (!isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus) before = w;
+    }
+    for (size_t i = 0; i < cards.size(); ++i) {
+        QWidget* previous = i > 0 ? rowsById_[cards[i - 1].id].data() : before;
+        if (previous) QWidget::setTabOrder(previous, rowsById_[cards[i].id]);
+    }
     if (!focused.isEmpty()) {
         const auto at = rowsById_.find(focused);
         if (at != rowsById_.end() && at->second && !at->second->hasFocus()) at->second->setFocus(Qt::OtherFocusReason);

@@ -374,6 +374,39 @@ TEST_F(DrivePagesTest, APressOnACardRowOpensItWhenTheListChangesBeforeTheRelease
     EXPECT_EQ(m.selection(), QString("C2"));
 }
 
+// A card plugged in while the page shows: Tab reaches its row where it is
+// listed, between the header's buttons and the browser, not after the browser.
+TEST_F(DrivePagesTest, ACardPluggedInWhileThePageShowsIsReachedByTabWhereItIsListed) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working},
+                             {"C1", "FAKE Card 1", DriveRole::card},
+                             {"C2", "FAKE Card 2", DriveRole::card}});
+    plug("W1");
+    giveTree("W1", workTree());
+    DrivePages::install(m);
+    MainView view(m);
+    showPage(m, view, "W1");
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    auto* page = qobject_cast<DrivePage*>(view.page());
+    ASSERT_NE(page, nullptr);
+    plug("C2");
+    plug("C1");
+    QCoreApplication::processEvents();
+    const auto rows = page->cards()->findChildren<CardRowButton*>();
+    ASSERT_EQ(rows.size(), 2);
+
+    auto* show = page->findChild<QAbstractButton*>("showInFileManager");
+    ASSERT_NE(show, nullptr);
+    show->setFocus(Qt::TabFocusReason);
+    QStringList walk;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* row = qobject_cast<CardRowButton*>(QApplication::focusWidget());
+        walk << (row ? row->card() : QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(walk, (QStringList{"C1", "C2", "browseTable"}));
+}
+
 // The symbols of a card's row, of a drive's row in the which-drive question,
 // of the role question and of a path's and a folder's bars (the card page's
 // target line, the drive browser) are drawn in the appearance in force, also after
