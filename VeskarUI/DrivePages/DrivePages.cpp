@@ -157,13 +157,24 @@ void install(AppModel& model) {
 
 // ---- Cards block ----
 
-CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstractButton(parent), card_(card.id) {
+CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstractButton(parent) {
     setObjectName(QStringLiteral("cardRow"));
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(card.nameOpening + QStringLiteral(": ") + card.row.title);
-    setToolTip(Look::plainTip(QStringLiteral("Open ") + card.name));
     // A button holds its whole hint as its least width: the row may be narrower.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setCard(card);
+}
+
+void CardRowButton::setCard(const CardOnPage& card) {
+    if (shown_ == card) return;
+    shown_ = card;
+    card_ = card.id;
+    setAccessibleName(card.nameOpening + QStringLiteral(": ") + card.row.title);
+    setToolTip(Look::plainTip(QStringLiteral("Open ") + card.name));
+    // The lines are made again inside the button, which stays: a press on it
+    // (or the focus) outlasts the card's state changing under it.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    delete layout();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 8, 20, 8);
     row->setSpacing(10);
@@ -204,7 +215,11 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
     }
     row->addLayout(state);
     row->addWidget(new SymbolLabel(QStringLiteral("chevron.right"), [](const QPalette& p) { return Look::ink(p, Look::tertiary); }, 10, this));
-    for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (isVisible()) w->show();
+    }
+    updateGeometry();
 }
 
 QSize CardRowButton::sizeHint() const { return layout()->sizeHint(); }
@@ -237,8 +252,45 @@ CardsBlock::CardsBlock(AppModel& model, const QString& drive, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
+    section_ = new QWidget(this);
+    section_->setObjectName(QStringLiteral("cardsSection"));
+    auto* column = new QVBoxLayout(section_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* heading = plainLabel(QStringLiteral("Cards"), Look::font(11, QFont::DemiBold), Look::secondary, section_);
+    heading->setContentsMargins(20, 12, 20, 6);
+    column->addWidget(heading);
+    rows_ = new QVBoxLayout;
+    rows_->setSpacing(0);
+    column->addLayout(rows_);
+    column_->addWidget(section_);
     connect(&model_, &AppModel::modelChanged, this, &CardsBlock::refresh);
     refresh();
+}
+
+void CardsBlock::placeSection(bool scrolls) {
+    if (scrolls == (scroll_ != nullptr)) return;
+    // The section moves whole, its rows and heading with it.
+    if (scrolls) {
+        column_->removeWidget(section_);
+        scroll_ = new QScrollArea(this);
+        scroll_->setObjectName(QStringLiteral("cardsScroll"));
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setFixedHeight(200);
+        scroll_->setWidget(section_);
+        column_->addWidget(scroll_);
+        scroll_->show();
+    } else {
+        scroll_->takeWidget();
+        section_->setParent(this);
+        column_->addWidget(section_);
+        section_->show();
+        delete scroll_;
+        scroll_ = nullptr;
+    }
 }
 
 void CardsBlock::refresh() {
@@ -246,74 +298,76 @@ void CardsBlock::refresh() {
     std::vector<CardOnPage> cards = drive ? model_.summary().cardsOnPage(*drive) : std::vector<CardOnPage>{};
     if (shown_ == cards) return;
     shown_ = cards;
-    // The row the keyboard is on, by its card: the row made for that card takes it.
+    // The row the keyboard is on, by its card, should the section move.
     QString focused;
     if (auto* row = qobject_cast<CardRowButton*>(QApplication::focusWidget()); row && isAncestorOf(row)) focused = row->card();
-    // The heading and the scroll area stay while the list keeps its kind, so
-    // the list stays where it was scrolled; only the rows are made again.
-    const bool scrolls = cards.size() >= 4;
-    if (!section_ || scrolls != (scroll_ != nullptr)) {
-        // The scroll area takes its section with it.
-        delete scroll_;
-        scroll_ = nullptr;
-        delete section_.data();
-        auto* section = new QWidget;
-        section->setObjectName(QStringLiteral("cardsSection"));
-        auto* column = new QVBoxLayout(section);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        auto* heading = plainLabel(QStringLiteral("Cards"), Look::font(11, QFont::DemiBold), Look::secondary, section);
-        heading->setContentsMargins(20, 12, 20, 6);
-        column->addWidget(heading);
-        section_ = section;
-        if (scrolls) {
-            scroll_ = new QScrollArea(this);
-            scroll_->setObjectName(QStringLiteral("cardsScroll"));
-            scroll_->setFrameShape(QFrame::NoFrame);
-            scroll_->setWidgetResizable(true);
-            scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            scroll_->setFixedHeight(200);
-            scroll_->setWidget(section);
-            column_->addWidget(scroll_);
-        } else {
-            section->setParent(this);
-            column_->addWidget(section);
+    placeSection(cards.size() >= 4);
+    // Each card keeps its row, so a press on it or the keyboard's focus
+    // outlasts the list changing, and the list stays where it was scrolled;
+    // only the dividers and the note are made again.
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (QLayout* inset = item->layout()) {
+            while (QLayoutItem* inner = inset->takeAt(0)) {
+                delete inner->widget();
+                delete inner;
+            }
+        } else if (QWidget* w = item->widget(); w && !qobject_cast<CardRowButton*>(w)) {
+            delete w;
         }
+        delete item;
     }
-    if (rows_) {
-        // Off the list at once; deleted once the event that led here (perhaps a click on a row) is over.
-        rows_->hide();
-        rows_->setParent(nullptr);
-        rows_->deleteLater();
+    std::map<QString, QPointer<CardRowButton>> kept;
+    for (const CardOnPage& card : cards) {
+        const auto at = rowsById_.find(card.id);
+        if (at != rowsById_.end() && at->second) kept.emplace(card.id, at->second);
     }
-    auto* host = new QWidget(section_);
-    auto* rows = new QVBoxLayout(host);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    for (auto& [id, row] : rowsById_) {
+        if (!row || kept.count(id)) continue;
+        // Off the list at once; deleted once the event that led here (perhaps a click on it) is over.
+        row->hide();
+        row->setParent(nullptr);
+        row->deleteLater();
+    }
+    rowsById_ = std::move(kept);
     if (cards.empty()) {
-        auto* none = plainLabel(QStringLiteral("No cards plugged in"), Look::font(12), Look::tertiary, host);
+        auto* none = plainLabel(QStringLiteral("No cards plugged in"), Look::font(12), Look::tertiary, section_);
         none->setObjectName(QStringLiteral("noCards"));
         none->setContentsMargins(20, 0, 20, 12);
-        rows->addWidget(none);
+        rows_->addWidget(none);
     }
-    CardRowButton* refocus = nullptr;
     for (size_t i = 0; i < cards.size(); ++i) {
-        auto* row = new CardRowButton(cards[i], host);
-        connect(row, &QAbstractButton::clicked, this, [this, id = cards[i].id] { model_.setSelection(id); });
-        rows->addWidget(row);
-        if (!focused.isEmpty() && cards[i].id == focused) refocus = row;
+        QPointer<CardRowButton>& row = rowsById_[cards[i].id];
+        if (row) {
+            row->setCard(cards[i]);
+        } else {
+            row = new CardRowButton(cards[i], section_);
+            connect(row, &QAbstractButton::clicked, this, [this, id = cards[i].id] { model_.setSelection(id); });
+        }
+        rows_->addWidget(row);
+        row->show();
         if (i + 1 < cards.size()) {
             auto* inset = new QHBoxLayout;
             inset->setContentsMargins(52, 0, 0, 0);
-            inset->addWidget(divider(host));
-            rows->addLayout(inset);
+            inset->addWidget(divider(section_));
+            rows_->addLayout(inset);
         }
     }
-    if (!cards.empty()) rows->addSpacing(6);
-    rows_ = host;
-    section_->layout()->addWidget(host);
-    if (refocus) refocus->setFocus(Qt::OtherFocusReason);
+    if (!cards.empty()) rows_->addSpacing(6);
+    // Tab goes down the rows in the order listed, right after what the
+    // keyboard reaches before the list: a row made later (a card plugged in
+    // while the page shows) would come last in the window, after the browser.
+    QWidget* before = nullptr;
+    for (QWidget* w = previousInFocusChain(); w && w != this && !before; w = w->previousInFocusChain()) {
+        if (!isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus) before = w;
+    }
+    for (size_t i = 0; i < cards.size(); ++i) {
+        QWidget* previous = i > 0 ? rowsById_[cards[i - 1].id].data() : before;
+        if (previous) QWidget::setTabOrder(previous, rowsById_[cards[i].id]);
+    }
+    if (!focused.isEmpty()) {
+        const auto at = rowsById_.find(focused);
+        if (at != rowsById_.end() && at->second && !at->second->hasFocus()) at->second->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // ---- The pages ----

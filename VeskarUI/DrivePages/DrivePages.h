@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,8 @@ class CardRowButton : public QAbstractButton {
     Q_OBJECT
 public:
     CardRowButton(const CardOnPage& card, QWidget* parent = nullptr);
+    // Shows the card's state now; the button itself stays.
+    void setCard(const CardOnPage& card);
     // The card's id.
     const QString& card() const { return card_; }
     QSize sizeHint() const override;
@@ -62,6 +65,7 @@ protected:
 
 private:
     QString card_;
+    std::optional<CardOnPage> shown_;
     bool hover_ = false;
 };
 
@@ -74,12 +78,15 @@ public:
 
 private:
     void refresh();
+    // The heading and the rows, in the scroll area or not.
+    void placeSection(bool scrolls);
     AppModel& model_;
     QString drive_;
     std::optional<std::vector<CardOnPage>> shown_;
     QVBoxLayout* column_;
-    QPointer<QWidget> section_;
-    QPointer<QWidget> rows_;  // the rows under the heading
+    QWidget* section_;
+    QVBoxLayout* rows_;  // the rows under the heading
+    std::map<QString, QPointer<CardRowButton>> rowsById_;
     QScrollArea* scroll_ = nullptr;
 };
 

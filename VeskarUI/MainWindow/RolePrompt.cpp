@@ -100,14 +100,16 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
         buttons->addWidget(b);
     }
     column->addLayout(buttons);
-    // Return picks the answer the user tabbed to, else the suggested one.
-    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), this);
-    enter->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(enter, &QShortcut::activated, this, [this, primary] {
-        QAbstractButton* answer = focusedButton(this);
-        if (!answer) answer = primary;
-        if (answer && answer->isEnabled()) answer->click();
-    });
+    // Return, or the keypad's Enter, picks the answer the user tabbed to, else the suggested one.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), this);
+        enter->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(enter, &QShortcut::activated, this, [this, primary] {
+            QAbstractButton* answer = focusedButton(this);
+            if (!answer) answer = primary;
+            if (answer && answer->isEnabled()) answer->click();
+        });
+    }
 
     QLabel* explain = wrapping(plainLabel(
         QStringLiteral("A card is only ever read. A working drive is where your footage lives — the one place Veskar "

@@ -265,6 +265,25 @@ TEST_F(BackUpButtons, OnThePageItRaisesTheSheetAndWarmsThePreviewOnce) {
     QTest::keyClick(button->button(), Qt::Key_Return);
     EXPECT_TRUE(BackupAsks::of(m).backupAsk());
     EXPECT_EQ(pressed.count(), 1);
+    BackupAsks::of(m).setBackupAsk(std::nullopt);
+
+    // On a folder's row of the browser, the keypad's Enter opens the folder,
+    // as Return does, and raises no sheet.
+    QTreeView* table = page.browser()->table();
+    ASSERT_TRUE(runUntil([&] { return page.browser()->rows()->rowCount() > 0; }));
+    QModelIndex folder;
+    for (int r = 0; r < page.browser()->rows()->rowCount() && !folder.isValid(); ++r) {
+        const QModelIndex at = page.browser()->rows()->index(r, 0);
+        if (page.browser()->rows()->nodeAt(at)->item.isFolder) folder = at;
+    }
+    ASSERT_TRUE(folder.isValid());
+    const QString path = page.browser()->rows()->nodeAt(folder)->item.path;
+    table->setFocus(Qt::TabFocusReason);
+    table->setCurrentIndex(folder);
+    QTest::keyClick(table, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(BackupAsks::of(m).backupAsk());
+    ASSERT_NE(browsedFolder(m, workId), nullptr);
+    EXPECT_EQ(*browsedFolder(m, workId), path);
 }
 
 // The browser's row menu offers the backup the button would for that row.

@@ -66,7 +66,7 @@ TEST_F(DrivePagesTest, BrowserLoadingEmptyAndFolderStates) {
     EXPECT_EQ(s(browser.rows()->index(0, 0).data().toString()), "Clients");
 }
 
-TEST_F(DrivePagesTest, BrowserNavigatesByDoubleClickReturnAndCtrlUpAndFilesOnlyOpenWhilePlugged) {
+TEST_F(DrivePagesTest, BrowserNavigatesByDoubleClickReturnEnterAndCtrlUpAndFilesOnlyOpenWhilePlugged) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
     giveTree("W1", workTree());
     DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
@@ -81,6 +81,12 @@ TEST_F(DrivePagesTest, BrowserNavigatesByDoubleClickReturnAndCtrlUpAndFilesOnlyO
     t->setFocus();
     t->setCurrentIndex(browser.rows()->index(0, 0));
     QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(folder(), "Clients/Ann & Bo");
+    QTest::keyClick(t, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(folder(), "Clients");
+    // The keypad's Enter opens the row as Return does.
+    t->setCurrentIndex(browser.rows()->index(0, 0));
+    QTest::keyClick(t, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(folder(), "Clients/Ann & Bo");
     QTest::keyClick(t, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(folder(), "Clients");

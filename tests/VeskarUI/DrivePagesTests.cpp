@@ -279,6 +279,16 @@ TEST_F(DrivePagesTest, CardsBlockListsPluggedCardsScrollsFromFourAndAClickOnlySe
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_EQ(m.selection(), QString("C2"));
     EXPECT_EQ(mountedCount(m), 5u);
+
+    // Back to three: the list stands on the page again, heading and rows.
+    unplug("C4");
+    EXPECT_EQ(block.scrollArea(), nullptr);
+    QCoreApplication::processEvents();
+    int shown = 0;
+    for (CardRowButton* r : block.findChildren<CardRowButton*>()) shown += r->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 3);
+    ASSERT_NE(block.findChild<QWidget*>("cardsSection"), nullptr);
+    EXPECT_TRUE(block.findChild<QWidget*>("cardsSection")->isVisible());
 }
 
 // The list is drawn again whenever a card's row changes (a card plugged in, a
@@ -312,6 +322,89 @@ TEST_F(DrivePagesTest, ARedrawnCardListKeepsTheKeyboardOnItsRowAndTheListWhereIt
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(focused->accessibleName().startsWith("FAKE Card 5: ")) << s(focused->accessibleName());
     EXPECT_EQ(block.scrollArea()->verticalScrollBar()->value(), scrolled);
+}
+
+// The list changes while a card is being pressed (another card plugged in, a
+// check's percentage): the press still opens the card once let go, by the
+// pointer or by Space, as the window delivers them.
+TEST_F(DrivePagesTest, APressOnACardRowOpensItWhenTheListChangesBeforeTheRelease) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working},
+                             {"C1", "FAKE Card 1", DriveRole::card},
+                             {"C2", "FAKE Card 2", DriveRole::card},
+                             {"C3", "FAKE Card 3", DriveRole::card}});
+    plug("W1");
+    plug("C1");
+    plug("C3");
+    // As on the page: the list at the top, the rest of the page under it.
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* block = new CardsBlock(m, "W1", &host);
+    column->addWidget(block);
+    column->addStretch(1);
+    host.resize(600, 400);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    QWindow* window = host.windowHandle();
+    const auto row = [&](const QString& id) -> CardRowButton* {
+        for (CardRowButton* r : block->findChildren<CardRowButton*>())
+            if (r->card() == id && r->isVisible()) return r;
+        return nullptr;
+    };
+
+    ASSERT_NE(row("C1"), nullptr);
+    const QPoint at = row("C1")->mapTo(&host, row("C1")->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    plug("C2");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(host.childAt(at), row("C1"));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(m.selection(), QString("C1"));
+
+    // The card plugged in later is reached by Tab where it is listed.
+    m.setSelection(std::nullopt);
+    row("C1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), row("C2"));
+    QTest::keyPress(window, Qt::Key_Space);
+    unplug("C3");
+    QCoreApplication::processEvents();
+    QTest::keyRelease(window, Qt::Key_Space);
+    EXPECT_EQ(m.selection(), QString("C2"));
+}
+
+// A card plugged in while the page shows: Tab reaches its row where it is
+// listed, between the header's buttons and the browser, not after the browser.
+TEST_F(DrivePagesTest, ACardPluggedInWhileThePageShowsIsReachedByTabWhereItIsListed) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working},
+                             {"C1", "FAKE Card 1", DriveRole::card},
+                             {"C2", "FAKE Card 2", DriveRole::card}});
+    plug("W1");
+    giveTree("W1", workTree());
+    DrivePages::install(m);
+    MainView view(m);
+    showPage(m, view, "W1");
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    auto* page = qobject_cast<DrivePage*>(view.page());
+    ASSERT_NE(page, nullptr);
+    plug("C2");
+    plug("C1");
+    QCoreApplication::processEvents();
+    const auto rows = page->cards()->findChildren<CardRowButton*>();
+    ASSERT_EQ(rows.size(), 2);
+
+    auto* show = page->findChild<QAbstractButton*>("showInFileManager");
+    ASSERT_NE(show, nullptr);
+    show->setFocus(Qt::TabFocusReason);
+    QStringList walk;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* row = qobject_cast<CardRowButton*>(QApplication::focusWidget());
+        walk << (row ? row->card() : QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(walk, (QStringList{"C1", "C2", "browseTable"}));
 }
 
 // The symbols of a card's row, of a drive's row in the which-drive question,

@@ -92,18 +92,25 @@ TEST_F(Window, TwoNewDrivesAreAnsweredInTurn) {
     EXPECT_FALSE(m.roleQuestions().asked().has_value());
 }
 
-// Return on an answer the user tabbed to picks that answer, whether or not
-// another is suggested; away from every answer it picks the suggested one.
+// Return, or the keypad's Enter as on every other sheet, on an answer the user
+// tabbed to picks that answer, whether or not another is suggested; away from
+// every answer it picks the suggested one.
 TEST_F(Window, ReturnOnAnAnswerTabbedToPicksThatAnswer) {
     AppModel& m = startWith({});
     MainView view(m);
     view.show();
     struct Case {
         AppModel::PendingDrive drive;
-        const char* tabbedTo;
+        const char* tabbedTo;  // "": none
+        Qt::Key key;
+        const char* picked;
     };
-    const Case cases[] = {{pending("N1", "FAKE Cam", DriveRole::card, true), "role-ignore"},
-                          {pending("N2", "FAKE Disk", DriveRole::unassigned, false), "role-backup"}};
+    const auto cam = pending("N1", "FAKE Cam", DriveRole::card, true);
+    const Case cases[] = {{cam, "role-ignore", Qt::Key_Return, "role-ignore"},
+                          {pending("N2", "FAKE Disk", DriveRole::unassigned, false), "role-backup", Qt::Key_Return,
+                           "role-backup"},
+                          {cam, "", Qt::Key_Enter, "role-card"},
+                          {cam, "role-ignore", Qt::Key_Enter, "role-ignore"}};
     for (const Case& c : cases) {
         m.roleQuestions().setAsked(c.drive);
         settle();
@@ -114,12 +121,16 @@ TEST_F(Window, ReturnOnAnAnswerTabbedToPicksThatAnswer) {
             QObject::connect(b, &QAbstractButton::clicked, [&pressed, b] { pressed << b->objectName(); });
         sheet->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
-        auto* target = sheet->findChild<KitButton*>(c.tabbedTo);
-        for (int i = 0; i < 10 && QApplication::focusWidget() != target; ++i)
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), target);
-        QTest::keyClick(target, Qt::Key_Return);
-        EXPECT_EQ(pressed, QStringList{c.tabbedTo});
+        if (*c.tabbedTo) {
+            auto* target = sheet->findChild<KitButton*>(c.tabbedTo);
+            for (int i = 0; i < 10 && QApplication::focusWidget() != target; ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), target);
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, c.key,
+                        c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(pressed, QStringList{c.picked}) << c.tabbedTo << " " << c.key;
+        settle();
         m.roleQuestions().setAsked(std::nullopt);
         settle();
     }
