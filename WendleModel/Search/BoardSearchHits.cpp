@@ -27,6 +27,16 @@ Point middle(const Rect& r) { return {r.midX(), r.midY()}; }
 // beside the box's own text; it is not on the board.
 bool isWrittenRecord(const QString& key) { return key.startsWith(HouseStyle::writtenKey(QString())); }
 
+// A budget line's words, in the budget's column order: its item, group and
+// other words (its sums and receipt are not words).
+std::vector<QString> lineWords(const Budget& budget, const BudgetLine& line) {
+    std::vector<QString> words;
+    for (const BudgetColumn& column : budget.columns)
+        if (!BudgetColumn::isMoney(column.kind) && column.kind != BudgetColumn::Kind::receipt)
+            words.push_back(line.value(column));
+    return words;
+}
+
 class Collector {
 public:
     Collector(const QString& query, const Board& board, const std::map<QString, QString>& words)
@@ -57,6 +67,14 @@ public:
             for (const auto& [key, text] : section.text)
                 if (!isWrittenRecord(key) && matches(text))
                     add(PlaceKind::section, section.id, label, snippet(text), middle(frame));
+            // A budget's lines: one hit a line, from the first of its words that match.
+            if (section.budget)
+                for (const BudgetLine& line : section.budget->lines) {
+                    const std::vector<QString> words = lineWords(*section.budget, line);
+                    const auto found = std::find_if(words.begin(), words.end(), [&](const QString& w) { return matches(w); });
+                    if (found != words.end())
+                        add(PlaceKind::section, section.id, label, snippet(*found), middle(frame));
+                }
             if (isMosaic(section.kind)) pictures(section, frame);
         }
     }
@@ -137,6 +155,11 @@ public:
         for (const BoardSection& section : other.sections)
             for (const auto& [key, text] : section.text)
                 if (!isWrittenRecord(key) && hit(text)) return;
+        for (const BoardSection& section : other.sections)
+            if (section.budget)
+                for (const BudgetLine& line : section.budget->lines)
+                    for (const QString& words : lineWords(*section.budget, line))
+                        if (hit(words)) return;
         for (const ShotScene& scene : other.scenes)
             for (const Shot& shot : scene.shots)
                 if (hit(shot.summary)) return;

@@ -29,6 +29,13 @@ void searchStates(const QString& suffix, const std::function<void(QWidget&, cons
         FreeCard(QUuid::createUuid(), FreeKind::place, 80, 1500, 240, QStringLiteral("North pier"),
                  QStringLiteral("Harbour office")),
     };
+    // A budget whose line is found too.
+    BoardSection money(QUuid::createUuid(), SectionKind::budget, QStringLiteral("Budget"));
+    Budget budget = Budget::starting();
+    budget.lines.front().text[QStringLiteral("item")] = QStringLiteral("Harbour master's mooring fee for the camera boat");
+    budget.lines.front().amount = 180;
+    money.budget = budget;
+    board.sections.push_back(money);
     Board other(QUuid::createUuid(), QStringLiteral("Harbour stills"), QStringLiteral("Port authority"),
                 LayoutKind::blank, Date::now());
     // Long texts: a board title running past the row, an address with no spaces, a long list item.

@@ -272,6 +272,8 @@ int main(int argc, char** argv) {
              tileStates(suffix, save);
              cropAndColourStates(suffix, save);
          }},
+        {"board-screen", [](const QString& suffix) { boardScreenStates(suffix, folder, save); }},
+        {"search", [](const QString& suffix) { searchStates(suffix, save); }},
         {"documents", [](const QString& suffix) { documentViewerStates(suffix, save); }},
         {"links", [](const QString& suffix) { linkCardStates(suffix, save); }},
         {"notes", [](const QString& suffix) { noteStates(suffix, save); }},

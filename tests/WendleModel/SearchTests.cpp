@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/SubBoards/SubBoards.h"
@@ -265,6 +266,43 @@ TEST_F(SearchTest, WhatTheWriterOnceWroteIntoABoxIsNotFound) {
     EXPECT_TRUE(landedHits(m, QStringLiteral("quagga"), id(1)).empty());
     EXPECT_TRUE(landedHits(m, QStringLiteral("quagga"), id(3)).empty());
     EXPECT_EQ(landedHits(m, QStringLiteral("zebra"), id(3)).size(), 1u);
+}
+
+// A budget's lines are words on the board like a box's: a line whose item,
+// group or other words match is a hit on its section (one a line, from the
+// first of its words that match), here and on the other boards; its sums are
+// not words.
+TEST_F(SearchTest, ABudgetsLinesAreFoundOnTheirSection) {
+    WendleModel& m = modelWithWords();
+    const auto withBudget = [](Board& b, int section) {
+        BoardSection s(id(section), SectionKind::budget, QStringLiteral("Money"));
+        Budget budget = Budget::starting();
+        const QString notes = *budget.addColumn(BudgetColumn::Kind::text, QStringLiteral("Notes"));
+        budget.lines = {
+            BudgetLine(id(section + 1), {{QStringLiteral("item"), QStringLiteral("Catering van")},
+                                         {QStringLiteral("group"), QStringLiteral("Crew")},
+                                         {notes, QStringLiteral("Paid by Zebra Café")}},
+                       1250, std::nullopt, std::nullopt),
+            BudgetLine(id(section + 2), {{QStringLiteral("item"), QStringLiteral("Zebra costume")},
+                                         {notes, QStringLiteral("zebra again")}},
+                       1250, std::nullopt, std::nullopt),
+        };
+        s.budget = budget;
+        b.sections.push_back(s);
+    };
+    m.update(id(1), [&](Board& b) { withBudget(b, 70); });
+    m.update(id(3), [&](Board& b) { withBudget(b, 80); });
+    const Board b = *m.board(id(1));
+    const Rect frame = sectionFrames(b.sections, b).value(id(70));
+    const QString at = QStringLiteral("|%1,%2").arg(frame.midX()).arg(frame.midY());
+    EXPECT_EQ(shown(landedHits(m, QStringLiteral("ZEBRA CAFE"), id(1))),
+              (QStringList{"section 70|Money|Paid by Zebra Café" + at, "board 3|Board 3|Paid by Zebra Café"}));
+    EXPECT_EQ(shown(landedHits(m, QStringLiteral("zebra"), id(1))),
+              (QStringList{"section 70|Money|Paid by Zebra Café" + at, "section 70|Money|Zebra costume" + at,
+                           "board 3|Board 3|Paid by Zebra Café"}));
+    EXPECT_EQ(shown(landedHits(m, QStringLiteral("crew"), id(1))),
+              (QStringList{"section 70|Money|Crew" + at, "board 3|Board 3|Crew"}));
+    EXPECT_TRUE(landedHits(m, QStringLiteral("1250"), id(1)).empty());
 }
 
 // The boards are walked on a worker. While it is held there the GUI thread
