@@ -267,6 +267,11 @@ QString awayBoardNotDeleted() {
     return QStringLiteral("This board is on your other %1. Take it back first, then delete it.").arg(PlatformWords::computer);
 }
 
+QString awayBoardNotWritten() {
+    return QStringLiteral("This board went to your other %1, so nothing was added to it. Take it back first, then try again.")
+        .arg(PlatformWords::computer);
+}
+
 QString layoutNotSaved() { return QStringLiteral("That layout couldn't be saved."); }
 QString layoutNotRemoved() { return QStringLiteral("That layout couldn't be removed."); }
 QString settingsNotSaved(const QString& reason) { return QStringLiteral("Couldn't save settings: ") + reason; }

@@ -80,6 +80,9 @@ QString nothingToDrop();
 QString choosePhotos();
 // Deleting a board that is on the user's other computer.
 QString awayBoardNotDeleted();
+// Text taken from a write-up or a brief for a board sent to the user's other
+// computer while the sheet was up.
+QString awayBoardNotWritten();
 // The question before a section goes: what goes with it (pictures, hero
 // videos, text), then that Undo brings it back.
 QString sectionDeleteMessage(std::size_t pictures, std::size_t heroVideos, bool written);

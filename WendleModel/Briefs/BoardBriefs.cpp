@@ -220,6 +220,13 @@ void BoardBriefs::runBrief() {
 void BoardBriefs::applyBrief() {
     if (!briefJob_) return;
     const BriefJob job = *briefJob_;
+    // Sent to the other computer while the sheet was up, the board takes no box
+    // and no file: that is said, never the file alone as if the boxes had gone in.
+    if (host_.isAway(job.boardID)) {
+        host_.setProblem(WendleWords::awayBoardNotWritten());
+        setBriefJob(std::nullopt);
+        return;
+    }
     host_.clearLastRecord();
     host_.update(job.boardID, [&](Board& board) {
         for (const BriefTarget& target : job.chosen) {
@@ -233,10 +240,10 @@ void BoardBriefs::applyBrief() {
         }
     });
     // The file is kept as a step of its own; one that can't be kept is said.
-    // A board deleted or sent to the other computer meanwhile has no place
-    // for its card: the file is not stored at all.
+    // A board deleted meanwhile has no place for its card: the file is not
+    // stored at all.
     if (job.keepFile && job.fileURL) {
-        if (!host_.boardHandle(job.boardID) || host_.isAway(job.boardID))
+        if (!host_.boardHandle(job.boardID))
             host_.setProblem(WendleWords::documentNotKept());
         else
             (void)documents_.attachFile(*job.fileURL, job.boardID, std::nullopt, 0);

@@ -5,6 +5,7 @@
 #include "WendleCore/Writing/HouseStylePrompts.h"
 #include "WendleCore/Writing/WritingChars.h"
 #include "WendleModel/WendleLog.h"
+#include "WendleModel/WendleWords.h"
 #include "WendleWriting/WriterProblem.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -126,6 +127,13 @@ void BoardWriteUps::landed(const QUuid& job, const QFuture<Answer>& answer) {
 
 void BoardWriteUps::acceptWriteUp(const WriteUpJob& taken, const QString& text) {
     const WriteUpJob job = taken;  // a copy: `taken` may be the job in `writeUp`
+    // Sent to the other computer while the sheet was up, the board takes nothing:
+    // that is said, never a sheet closing as if the text had gone in.
+    if (host_.isAway(job.boardID)) {
+        host_.setProblem(WendleWords::awayBoardNotWritten());
+        closeWriteUp(job.id);
+        return;
+    }
     const QString trimmed = WritingChars::trimSpaceAndBreaks(text);
     host_.clearLastRecord();
     host_.update(job.boardID, [&](Board& board) {

@@ -447,15 +447,19 @@ TEST_F(BriefTest, TheBriefFileIsKeptAsADocumentCardWhenItCanBe) {
 
 // A board deleted, or sent to the other computer, while its brief sheet is up:
 // adding keeps no copy of the brief file in the media folder that no card
-// would use, and says the document wasn't kept.
+// would use. A deleted board's document is said not kept; a board sent away
+// is said to have taken none of it, boxes nor file (before, only the file was
+// said, as if the boxes had gone in).
 TEST_F(BriefTest, ABriefFileForABoardGoneMeanwhileIsNotStored) {
     const struct {
         const char* name;
         int board;
         std::function<void()> gone;
+        QString said;
     } cases[] = {
-        {"deleted", 1, [this] { model->subBoards().deleteBoard(id(1)); }},
-        {"away", 2, [this] { model->update(id(2), [](Board& b) { b.away = BoardAway{Date::now()}; }); }},
+        {"deleted", 1, [this] { model->subBoards().deleteBoard(id(1)); }, WendleWords::documentNotKept()},
+        {"away", 2, [this] { model->update(id(2), [](Board& b) { b.away = BoardAway{Date::now()}; }); },
+         WendleWords::awayBoardNotWritten()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -468,12 +472,13 @@ TEST_F(BriefTest, ABriefFileForABoardGoneMeanwhileIsNotStored) {
             j.fileURL = file;
             j.fileName = QStringLiteral("brief.pdf");
         });
+        ASSERT_FALSE(job()->chosen.empty());
         c.gone();
         const QStringList stored = QDir(store->mediaFolder()).entryList(QDir::Files);
         briefs().applyBrief();
         EXPECT_FALSE(job());
         EXPECT_TRUE(waitFor([&] { return model->problem().has_value(); }));
-        EXPECT_EQ(model->problem(), WendleWords::documentNotKept());
+        EXPECT_EQ(model->problem(), c.said);
         EXPECT_EQ(QDir(store->mediaFolder()).entryList(QDir::Files), stored);
     }
 }

@@ -7,6 +7,7 @@
 #include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleCore/Writing/HouseStylePrompts.h"
 #include "WendleModel/Studio/StudioChanges.h"
+#include "WendleModel/WendleWords.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 
 using namespace wendle;
@@ -258,4 +259,20 @@ TEST_F(WriteUpTest, TryingAgainClearsTheFailureAndKeepsTheEarlierTextUntilTheNew
     EXPECT_FALSE(job());
     EXPECT_EQ(steps(), before);
     EXPECT_TRUE(*model->boardHandle(id(1)) == was);
+}
+
+// The project sent to the other computer while its write-up is up (the send
+// asks the keyring and the service first, and the writer may take long): the
+// text taken can't go into the board, and that is said, never a sheet that
+// closes as if it had. Before, the text went nowhere and nothing was said.
+TEST_F(WriteUpTest, TextTakenForABoardSentAwayMeanwhileIsSaidNotWritten) {
+    writer->answer(QStringLiteral("A film for the new store."));
+    start();
+    ASSERT_TRUE(waitForAnswer());
+    model->update(id(1), [](Board& b) { b.away = BoardAway{Date::now()}; });
+    const Board was = *model->boardHandle(id(1));
+    writeUps().acceptWriteUp(*job(), QStringLiteral("A film for the new store, warm and early."));
+    EXPECT_FALSE(job());
+    EXPECT_TRUE(*model->boardHandle(id(1)) == was);
+    EXPECT_EQ(model->problem(), WendleWords::awayBoardNotWritten());
 }
