@@ -60,7 +60,9 @@ double FaceBuilder::textHeight(const QString& text, const QFont& font, double wi
 }
 
 QString FaceBuilder::shownText(const QString& text, const QFont& font, double width, int maxLines) {
-    if (maxLines <= 0) return text;
+    // A word wider than the card (a pasted address) is broken where it must,
+    // as its field breaks it while typed; the painter would cut it off.
+    if (maxLines <= 0) return FittedText::wordsBroken(text, font, width);
     return FittedText::lines(text, font, width, maxLines).join(u'\n');
 }
 

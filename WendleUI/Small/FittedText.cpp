@@ -1,5 +1,7 @@
 #include "WendleUI/Small/FittedText.h"
 
+#include "WendleUI/Small/LongWords.h"
+
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -42,7 +44,7 @@ QStringList FittedText::lines(const QString& text, const QFont& font, double wid
         const QString paragraph = text.mid(from, end - from);
         QTextLayout layout(paragraph, font);
         QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(longWordsWrapMode(paragraph));
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {

@@ -79,6 +79,17 @@ struct CardScene {
         model = std::make_unique<WendleModel>(store);
         model->setScreen(WendleModel::Screen::board(board.id));
     }
+
+    // The board on `canvas` at that size, zoom and camera, drawn.
+    void look(BoardCanvas& canvas, const QUuid& board, QSize size, double zoom, Point camera) {
+        canvas.resize(size);
+        canvas.show();
+        canvas.showBoard(board);
+        settle();
+        model->setZoom(zoom);
+        model->setCamera(camera);
+        settle();
+    }
 };
 
 }  // namespace card_shots
@@ -92,13 +103,7 @@ void freeCardStates(const QString& suffix, const QString&, const std::function<v
         if (away) board.away = BoardAway{Date::now()};
         CardScene scene(board);
         BoardCanvas canvas(*scene.model);
-        canvas.resize(1440, 900);
-        canvas.show();
-        canvas.showBoard(board.id);
-        settle();
-        scene.model->setZoom(0.75);
-        scene.model->setCamera({980, 720});
-        settle();
+        scene.look(canvas, board.id, {1440, 900}, 0.75, {980, 720});
         save(canvas, (away ? QStringLiteral("cards-every-kind-read-only") : QStringLiteral("cards-every-kind")) + suffix);
         if (away) continue;
         scene.model->setZoom(1);
@@ -115,6 +120,20 @@ void freeCardStates(const QString& suffix, const QString&, const std::function<v
         scene.model->setCamera({1380, 480});
         settle();
         save(canvas, "cards-picked-in-column" + suffix);
+    }
+    {
+        // Words too long for their cards: an address pasted into a list, a
+        // column, a heading and a place, each broken onto the lines below.
+        Board board = everyCardKind();
+        const QString address = QStringLiteral("https://drive.example.com/share/harbour-launch-film-recce-") + QString(40, u'x');
+        FreeCard list = at(FreeKind::list, 0, 300, {}, QStringLiteral("Kit"));
+        list.items = {ListItem{address, false}, ListItem{QStringLiteral("Gaffer tape"), true}};
+        board.free = {at(FreeKind::heading, 0, 500, address), list, at(FreeKind::column, 1, 300, {}, address),
+                      at(FreeKind::place, 2, 300, {}, address, address)};
+        CardScene scene(board);
+        BoardCanvas canvas(*scene.model);
+        scene.look(canvas, board.id, {1100, 760}, 1, {520, 560});
+        save(canvas, "cards-long-words" + suffix);
     }
     Board board = everyCardKind();
     board.sections = {BoardSection(QUuid::createUuid(), SectionKind::shots, QStringLiteral("Shot list"))};

@@ -3,6 +3,7 @@
 #include "Common/JsonKit.h"
 #include "WendleUI/Canvas/CardFace.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -402,4 +403,49 @@ TEST(CardFaces, FarOutCardsDrawAsBarsAndEnd) {
     CardFaces::paint(painter, photo, face, CanvasLook::forAppearance(false), true);
     painter.end();
     EXPECT_GT(qAlpha(image.pixel(5, int(caption->rect.top()) + 8)), 0) << "the caption's first bar";
+}
+
+// A word too long for its card's width (a pasted address, a code) is broken
+// across lines, as its field broke it while typed: the card is as tall as
+// those lines and its last letters are drawn inside the card, never cut off at
+// the card's right edge.
+TEST(CardFaces, AWordLongerThanItsCardBreaksOntoTheLinesBelow) {
+    const QString word = QStringLiteral("https://drive.example.com/share/") + QString(90, u'w');
+    FreeCard list = card(FreeKind::list, {}, QStringLiteral("Kit"));
+    list.items = {ListItem{word, false}, ListItem{QStringLiteral("Tape"), false}};
+    struct Case {
+        const char* name;
+        FreeCard card;
+    };
+    const std::vector<Case> cases{
+        {"list item", list},
+        {"column title", card(FreeKind::column, {}, word)},
+        {"heading", card(FreeKind::heading, word)},
+        {"place name", card(FreeKind::place, {}, word)},
+    };
+    for (const Case& c : cases) {
+        const CardFace face = CardFaces::layOut(c.card, {});
+        const FacePiece* piece = face.text(word);
+        ASSERT_TRUE(piece) << c.name;
+        const QFontMetricsF metrics(piece->font);
+        const double wholeWidth = metrics.horizontalAdvance(word);
+        const int lines = int(std::ceil(wholeWidth / piece->rect.width()));
+        ASSERT_GE(lines, 2) << c.name;
+        EXPECT_GE(piece->rect.height(), lines * metrics.height() - 1) << c.name << ": room for every line";
+        EXPECT_LE(piece->rect.right(), c.card.width) << c.name;
+        // Ink on the piece's last line: the end of the word is drawn there.
+        QImage image(int(c.card.width) + 400, int(face.height) + 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        CardFaces::paint(painter, c.card, face, CanvasLook::forAppearance(false));
+        painter.end();
+        const QColor ink = CanvasLook::forAppearance(false).ink();
+        bool inkBelow = false;
+        for (int y = int(piece->rect.bottom() - metrics.height()); y < int(piece->rect.bottom()) && !inkBelow; ++y)
+            for (int x = int(piece->rect.left()); x < int(piece->rect.right()) && !inkBelow; ++x) {
+                const QColor at = image.pixelColor(x, y);
+                inkBelow = at.alpha() > 200 && std::abs(at.red() - ink.red()) < 60 && std::abs(at.blue() - ink.blue()) < 60;
+            }
+        EXPECT_TRUE(inkBelow) << c.name << ": the word's last line is drawn";
+    }
 }

@@ -130,4 +130,11 @@ TEST_F(FreeCardTest, ALongUnbrokenPasteIntoAFieldArrivesWholeAndWraps) {
     QTextDocument& document = *canvas().boardScene().editors().front()->document();
     EXPECT_EQ(document.toPlainText(), code);
     EXPECT_TRUE(wrappedWithin(document));
+    // Typed in, the card keeps the lines its field broke the code into.
+    const double typed = document.size().height();
+    QTest::keyClick(&canvas(), Qt::Key_Return);
+    settle();
+    ASSERT_FALSE(model->editing());
+    EXPECT_EQ(card(1)->text, code);
+    EXPECT_GT(canvas().boardScene().cardItem(id(1))->laidOutHeight(), typed * 0.9);
 }
