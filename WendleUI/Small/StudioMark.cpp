@@ -126,14 +126,18 @@ StudioBadge StudioBadge::of(const StudioSettings& settings, bool logoLoaded) {
 
 QPixmap studioBadge(WendleModel& model, double size, const QPalette& palette, qreal ratio) {
     const QImage image = logoImage(model);
-    const StudioBadge badge = StudioBadge::of(model.settings(), !image.isNull());
+    const StudioSettings& settings = model.settings();
+    const StudioBadge badge = StudioBadge::of(settings, !image.isNull());
     QPixmap out(QSizeF(size * ratio, size * ratio).toSize());
     out.setDevicePixelRatio(ratio);
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box = QRectF(0, 0, size, size);
-    const QColor fill = Planning::surface().in(palette);
+    // The initial or the symbol stands on the tile's ink, or on its well when
+    // a logo is set that could not be drawn: in the page's own colour that is
+    // all but invisible on the well, so it takes the muted ink there.
+    const QColor fill = (settings.logo ? Planning::inkSoft() : Planning::surface()).in(palette);
     switch (badge.kind) {
     case StudioBadge::Kind::logo: {
         const QRectF inside = box.adjusted(size * 0.14, size * 0.14, -size * 0.14, -size * 0.14);

@@ -240,6 +240,18 @@ void planningStates(const QString& suffix, const QString& folder,
         settings.show();
         wait(200);
         save(settings, "planning-settings-main" + suffix);
+        // A logo whose stored file cannot be read: the studio's initial on the tile's well.
+        scene.model->studio().updateSettings([](StudioSettings& s) {
+            MediaItem logo;
+            logo.id = QUuid::createUuid();
+            logo.file = QStringLiteral("missing-logo.png");
+            logo.aspect = 3;
+            s.logo = logo;
+        });
+        wait(200);
+        save(settings, "planning-settings-main-unread-logo" + suffix);
+        scene.model->studio().updateSettings([](StudioSettings& s) { s.logo.reset(); });
+        settle();
         settings.setPage(wendle::SettingsView::Page::studio);
         settle();
         save(settings, "planning-settings-studio" + suffix);

@@ -50,6 +50,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <unistd.h>
 
@@ -467,6 +468,47 @@ TEST_F(SettingsViewTest, TheStudioTileFollowsTheAppearance) {
     view.setPalette(windowed(QColor(236, 236, 236)));
     settle();
     EXPECT_EQ(fill(), Planning::ink().light.rgb());
+}
+
+// A logo whose stored file cannot be read leaves the tile its well, and the
+// studio's initial drawn there instead reads against it, light and dark; in
+// the ink the badge takes on the dark tile it was all but lost.
+TEST_F(SettingsViewTest, TheInitialOnTheTileOfALogoThatCannotBeReadCanBeRead) {
+    WendleModel& m = makeModel();
+    m.studio().updateSettings([](StudioSettings& s) {
+        s.studioName = "Acme";
+        MediaItem logo;
+        logo.id = QUuid::createUuid();
+        logo.file = "gone.png";
+        logo.aspect = 3;
+        s.logo = logo;
+    });
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    ASSERT_TRUE(waitFor([&] { return !m.pictures().isReading("gone.png", std::nullopt); }));
+    auto* tile = view.mainPage()->findChild<QLabel*>("studioTile");
+    ASSERT_TRUE(tile);
+    const auto luminance = [](const QColor& c) {
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    for (const QColor window : {QColor(236, 236, 236), QColor(30, 30, 30)}) {
+        QPalette p = QApplication::palette();
+        p.setColor(QPalette::Window, window);
+        view.setPalette(p);
+        settle();
+        const QImage shown = tile->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor fill = shown.pixelColor(shown.width() / 2, 3);
+        EXPECT_EQ(fill.rgb(), Planning::well().in(tile).rgb()) << window.name().toStdString();
+        // The strongest contrast any pixel of the initial makes with the tile.
+        double best = 1;
+        for (int y = shown.height() / 4; y < shown.height() * 3 / 4; ++y)
+            for (int x = shown.width() / 4; x < shown.width() * 3 / 4; ++x) {
+                const double a = luminance(shown.pixelColor(x, y)), b = luminance(fill);
+                best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+            }
+        EXPECT_GE(best, 3.0) << "on " << window.name().toStdString();
+    }
 }
 
 // The main page's switches show, on or off, on a light and on a dark desktop:
