@@ -205,6 +205,9 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
         auto* shownName = new LineLimitedLabel(2, name);
         shownName->setFont(Look::font(12));
         shownName->setText(row.label);
+        // Narrower than a label's usual least, so that beside the box and the
+        // 260-wide picker the grid keeps to the settings window's width.
+        shownName->setMinimumWidth(shownName->fontMetrics().averageCharWidth() * 7);
         nameRow->addWidget(shownName, 1);
         // Only as tall as its lines, on the row's middle: level with "Yes" and the picker.
         grid_->addWidget(name, r, 0, Qt::AlignVCenter);

@@ -15,6 +15,7 @@
 #include <QListWidget>
 
 #include <QThread>
+#include <QScrollArea>
 #include <atomic>
 
 namespace {
@@ -387,6 +388,28 @@ TEST_F(Settings, TheBackupGridsHeadingsFitOnOneLineBesideALongName) {
     EXPECT_LE(page->wherePicker("B1")->width(), 260);
 }
 
+// The backups page in the window as it opens (500 wide), beside a read
+// backup drive whose long name has no spaces: the page keeps to the window's
+// width, its right margin as wide as its left, rather than running past the
+// edge by the room the name would not give up.
+TEST_F(Settings, TheBackupsPageKeepsToTheWindowBesideALongName) {
+    catalogue({{"B1", "FAKE_Archive_Drive_Without_Any_Spaces_In_Its_Long_Name_2026", DriveRole::backup}});
+    AppModel& m = start();
+    for (DriveRecord& d : StandInDrives::records(m)) d.filesTotal = 10;
+    m.standInChanged(AppModel::Field::drives);
+    open(m, SettingsPage::backups());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(runUntil([&] { return find<BackupSettings>({})->wherePicker("B1") != nullptr; }));
+    auto* scroll = view->findChild<QScrollArea*>("settingsScroll");
+    ASSERT_NE(scroll, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    const BackupSettings* page = find<BackupSettings>({});
+    const QRect grid(page->mapTo(scroll->viewport(), QPoint()), page->size());
+    EXPECT_EQ(scroll->viewport()->width() - 1 - grid.right(), grid.left()) << "the margins differ";
+    EXPECT_LE(page->wherePicker("B1")->width(), 260);
+}
+
 // The backups page and the help page's drive notes answer from the model
 // alone: built, redrawn and clicked while the catalog is kept off the GUI thread.
 TEST_F(Settings, BackupsPageAndDriveNotesReadNoCatalogOnTheGuiThread) {
@@ -630,3 +653,4 @@ TEST_F(Settings, WithChecksOffNothingInTheSettingsReachesADrive) {
         EXPECT_EQ(m.introFlow().intro().has_value(), !off);
     }
 }
+
