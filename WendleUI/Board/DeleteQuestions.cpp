@@ -2,6 +2,7 @@
 
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleUI/Board/BoardWords.h"
+#include "WendleUI/Small/LongWords.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,8 @@ namespace {
 
 // The questions come after the new-project sheet and before the problem alert.
 constexpr int kOrder = 5;
+// Letters in a row a question's line holds before it may break among them.
+constexpr int kUnbrokenRun = 24;
 
 QMessageBox* question(const QString& title, const QString& message, std::function<void()> erase, QWidget* parent) {
     auto* box = new QMessageBox(parent);
@@ -20,7 +23,9 @@ QMessageBox* question(const QString& title, const QString& message, std::functio
     box->setWindowTitle(title);
     // The title holds the section's name as the user wrote it: never read as markup.
     box->setTextFormat(Qt::PlainText);
-    box->setText(title);
+    // A name of one long run of letters breaks onto the lines it takes, the
+    // box kept on the screen.
+    box->setText(withBreaksInLongRuns(title, kUnbrokenRun));
     box->setInformativeText(message);
     QPushButton* erasing = box->addButton(BoardWords::deleteButton(), QMessageBox::DestructiveRole);
     erasing->setObjectName(QStringLiteral("delete"));

@@ -4,6 +4,7 @@
 #include "WendleUI/Brief/BriefSheetWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/CardLabel.h"
+#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/TypedText.h"
 #include "WendleUI/Small/WordsAsCopy.h"
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTextBlockFormat>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -45,26 +45,9 @@ void spaceProposalLines(QTextEdit& edit) {
     all.mergeBlockFormat(spaced);
 }
 
-// The note with a break opportunity (a zero-width space) before every
-// character of a run past its first kUnbrokenRun, such as a very long number:
-// a label wraps only at spaces, and such a run would widen the card, and the
-// whole list with it, past the sheet's edge.
+// A label wraps only at spaces: a run such as a very long number would widen
+// the card, and the whole list with it, past the sheet's edge.
 constexpr int kUnbrokenRun = 16;
-
-QString breakableNote(const QString& note) {
-    QString out;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, note);
-    qsizetype from = 0;
-    int run = 0;
-    for (qsizetype at = characters.toNextBoundary(); at != -1; at = characters.toNextBoundary()) {
-        const QStringView piece = QStringView(note).mid(from, at - from);
-        run = piece.size() == 1 && piece.front().isSpace() ? 0 : run + 1;
-        if (run > kUnbrokenRun) out += QChar(0x200B);
-        out += piece;
-        from = at;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -141,7 +124,7 @@ void BriefProposalRow::showJob(const Shown& shown) {
     }
     shown_ = shown;
     checkRow_->setVisible(shown.check.has_value());
-    check_->setText(breakableNote(shown.check.value_or(QString())));
+    check_->setText(withBreaksInLongRuns(shown.check.value_or(QString()), kUnbrokenRun));
     check_->setAccessibleName(shown.check.value_or(QString()));
     replace_->setVisible(shown.filled);
     replace_->setText(shown.chosen ? BriefSheetWords::replaces() : BriefSheetWords::alreadyFilled());

@@ -64,4 +64,19 @@ void wrapLongWordsAnywhere(QTextDocument& document) {
     });
 }
 
+QString withBreaksInLongRuns(const QString& text, int run) {
+    QString out;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype from = 0;
+    int length = 0;
+    for (qsizetype at = characters.toNextBoundary(); at != -1; at = characters.toNextBoundary()) {
+        const QStringView piece = QStringView(text).mid(from, at - from);
+        length = piece.size() == 1 && piece.front().isSpace() ? 0 : length + 1;
+        if (length > run) out += QChar(0x200B);
+        out += piece;
+        from = at;
+    }
+    return out;
+}
+
 }  // namespace wendle

@@ -19,5 +19,10 @@ void wrapLongWordsAnywhere(QTextDocument& document);
 // The same for plain text laid out line by line (a QTextLayout's option):
 // anywhere while it holds such a word, else at word boundaries or anywhere.
 QTextOption::WrapMode longWordsWrapMode(const QString& text);
+// `text` with a break opportunity (a zero-width space) before every character
+// of a run of letters past its first `run`, for a label, which wraps only
+// where a line may break: such a run (a long number, a file name typed as a
+// name) would widen the label, and what holds it, past its edge.
+QString withBreaksInLongRuns(const QString& text, int run);
 
 }  // namespace wendle

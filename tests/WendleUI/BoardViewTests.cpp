@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QGridLayout>
 #include <QHelpEvent>
@@ -445,6 +446,33 @@ TEST_F(BoardViewTest, NamesInTheBreadcrumbAndTheQuestionAreShownAsWritten) {
     // A label of automatic format reads it as a tip does.
     const QString shown = label->textFormat() == Qt::PlainText ? label->text() : tipAsShown(label->text());
     EXPECT_EQ(shown, QStringLiteral("Delete ") + marked + QStringLiteral("?"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !model->sections().askDeleteSection(); }));
+}
+
+// A section named with one long run of letters (a file name pasted in) is
+// asked about in a box that stays on the screen, its name read whole.
+TEST_F(BoardViewTest, ALongSectionNameKeepsItsQuestionOnTheScreen) {
+    const QString name = QStringLiteral("Reykjavik_harbour_dawn_references_from_the_client_final_v7_approved_"
+                                        "after_the_second_call_with_the_agency_and_the_director");
+    Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+    BoardSection pictures(id(60), SectionKind::moodboard, name);
+    pictures.items.push_back(MediaItem(id(61), QStringLiteral("a.jpg"), 1.5, std::nullopt, false));
+    b.sections.push_back(pictures);
+    open({b}, id(1));
+    model->sections().deleteSection(id(60), id(1));
+    QMessageBox* box = question();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitFor([&] { return box->isVisible(); }));
+    const QRect room = box->screen()->availableGeometry();
+    EXPECT_LE(box->width(), room.width());
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    // Every line of the question lies inside the box, the name whole.
+    EXPECT_LE(label->geometry().right(), box->rect().right());
+    EXPECT_LE(label->sizeHint().width(), label->width());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_EQ(label->text().remove(QChar(0x200B)), QStringLiteral("Delete ") + name + QStringLiteral("?"));
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !model->sections().askDeleteSection(); }));
 }
