@@ -208,6 +208,10 @@ QString receiptNotKept() {
     return QStringLiteral("That receipt couldn't be kept. Photos and PDFs under 60 MB work.");
 }
 
+QString receiptNotKept(const std::optional<QString>& storeFailure) {
+    return storeFailure ? couldNotSave(*storeFailure) : receiptNotKept();
+}
+
 QString photosUnreadable() { return QStringLiteral("Those files aren't photos Veskar Wendle can read."); }
 
 QString photosNotTaken(const std::optional<QString>& storeFailure) {

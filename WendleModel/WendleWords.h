@@ -53,6 +53,9 @@ QString documentsNotWithVideo(std::size_t documents);
 QString documentsNotOnPicture(std::size_t documents);
 // A receipt file that could not be kept.
 QString receiptNotKept();
+// A receipt not kept: the store's reason when it was read but could not be
+// stored (a full disk says so), else receiptNotKept.
+QString receiptNotKept(const std::optional<QString>& storeFailure);
 QString photosUnreadable();
 // No photo was taken in: the store's reason when one could not be stored (a
 // full disk says so), else that none could be read.

@@ -22,19 +22,20 @@ BudgetLine* budgetLineIn(Budget& budget, const QUuid& line) {
     return found == budget.lines.end() ? nullptr : &*found;
 }
 
-// The PDF's bytes stored as they are; none when it is not a PDF within the limit.
-std::optional<MediaItem> keptPDFReceipt(const QString& path, const std::shared_ptr<Storage>& storage) {
+// The PDF's bytes stored as they are; none when it is not a PDF within the
+// limit, or with the store's reason when it could not be stored.
+PhotoIntake::Taken keptPDFReceipt(const QString& path, const std::shared_ptr<Storage>& storage) {
     static_assert(BoardBudgets::kLargestPDF == PhotoIntake::kDocumentLimit);
     const std::optional<QByteArray> bytes = PhotoIntake::readDocument(path);
-    if (!bytes || !bytes->startsWith("%PDF") || !storage) return std::nullopt;
+    if (!bytes || !bytes->startsWith("%PDF") || !storage) return {};
     try {
         MediaItem receipt(QUuid::createUuid(), storage->saveMedia(*bytes, QStringLiteral("pdf")),
                           BoardBudgets::kPDFAspect, std::nullopt, false);
         receipt.caption = QFileInfo(path).fileName();
-        return receipt;
+        return {receipt, std::nullopt};
     } catch (const std::exception& e) {
         qCWarning(lcModel) << "storing a PDF receipt failed:" << e.what();
-        return std::nullopt;
+        return {std::nullopt, WendleWords::reason(e)};
     }
 }
 
@@ -95,37 +96,33 @@ void BoardBudgets::removeBudgetLine(const QUuid& line, const QUuid& section, con
     if (given) host_.giveUpFile(*given);
 }
 
-QFuture<std::optional<MediaItem>> BoardBudgets::keptReceipt(const QString& file) const {
+QFuture<PhotoIntake::Taken> BoardBudgets::keptReceipt(const QString& file) const {
     if (QFileInfo(file).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
         return QtConcurrent::run(&PictureReading::pool(),
                                  [file, storage = host_.storage()] { return keptPDFReceipt(file, storage); });
-    return PhotoIntake::importPhotos({PhotoIntake::Input{file, {}}}, host_.storage())
-        .then([](QFuture<PhotoIntake::Taken> taken) -> std::optional<MediaItem> {
-            const PhotoIntake::Landed landed = PhotoIntake::landed(taken);
-            if (landed.items.empty()) return std::nullopt;
-            return landed.items.front();
-        });
+    return PhotoIntake::importPhotos({PhotoIntake::Input{file, {}}}, host_.storage());
 }
 
 QFuture<bool> BoardBudgets::setReceipt(const QString& file, const QUuid& line, const QUuid& section,
                                        const QUuid& board) {
     const quint64 turn = ++turns_;
-    QFuture<std::optional<MediaItem>> kept = keeper_ ? keeper_(file) : keptReceipt(file);
+    QFuture<PhotoIntake::Taken> kept = keeper_ ? keeper_(file) : keptReceipt(file);
     const auto done = std::make_shared<QPromise<bool>>();
     done->start();
-    receiptLandings_.land<std::optional<MediaItem>>(this, kept, [this, line, section, board, turn, done](const QFuture<std::optional<MediaItem>>& f) {
+    receiptLandings_.land<PhotoIntake::Taken>(this, kept, [this, line, section, board, turn, done](const QFuture<PhotoIntake::Taken>& f) {
         done->addResult(placeReceipt(f, line, section, board, turn));
         done->finish();
     });
     return done->future();
 }
 
-bool BoardBudgets::placeReceipt(const QFuture<std::optional<MediaItem>>& kept, const QUuid& line, const QUuid& section,
+bool BoardBudgets::placeReceipt(const QFuture<PhotoIntake::Taken>& kept, const QUuid& line, const QUuid& section,
                                 const QUuid& board, quint64 turn) {
     // Nothing kept (the work ended without a result) is said like a refusal.
-    const std::optional<MediaItem> receipt = kept.resultCount() ? kept.result() : std::nullopt;
+    const PhotoIntake::Taken taken = kept.resultCount() ? kept.result() : PhotoIntake::Taken{};
+    const std::optional<MediaItem>& receipt = taken.item;
     if (!receipt) {
-        host_.setProblem(WendleWords::receiptNotKept());
+        host_.setProblem(WendleWords::receiptNotKept(taken.storeFailure));
         return false;
     }
     // A receipt given before the one the line has now, and kept after it,

@@ -4,6 +4,7 @@
 #include "WendleModel/Drawings.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Pasteboard.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PhotoLandings.h"
 
 #include <QFuture>
@@ -118,7 +119,7 @@ public:
 
     // How a given file becomes a stored receipt; tests put their own in to
     // hold one open. Unset: the PDF or photo intake described at setReceipt.
-    using ReceiptKeeper = std::function<QFuture<std::optional<MediaItem>>(const QString& file)>;
+    using ReceiptKeeper = std::function<QFuture<PhotoIntake::Taken>(const QString& file)>;
     void setReceiptKeeper(ReceiptKeeper keeper) { keeper_ = std::move(keeper); }
     // The receipts being kept, put on their lines at once when quitting.
     PhotoLandings& receiptLandings() { return receiptLandings_; }
@@ -131,9 +132,9 @@ private:
     // receipt's file given up.
     void putReceipt(const std::optional<MediaItem>& receipt, const QUuid& line, const QUuid& section,
                     const QUuid& board);
-    QFuture<std::optional<MediaItem>> keptReceipt(const QString& file) const;
+    QFuture<PhotoIntake::Taken> keptReceipt(const QString& file) const;
     // The kept receipt put on its line unless a later one was given; false when none was kept.
-    bool placeReceipt(const QFuture<std::optional<MediaItem>>& kept, const QUuid& line, const QUuid& section,
+    bool placeReceipt(const QFuture<PhotoIntake::Taken>& kept, const QUuid& line, const QUuid& section,
                       const QUuid& board, quint64 turn);
 
     FeatureHost& host_;

@@ -3,8 +3,10 @@
 #include "FakePasteboard.h"
 #include "Harness.h"
 #include "PictureFiles.h"
+#include "Support/TestVolumes.h"
 
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/WendleWords.h"
 
@@ -109,6 +111,53 @@ TEST_F(BudgetTest, ReceiptsAreKeptFromPhotosAndPDFsAndRefusedOtherwise) {
             EXPECT_DOUBLE_EQ(kept.aspect, 0.7072135785007072);
         }
     }
+}
+
+// A photo or a PDF the full disk has no room for is said to be that, in the
+// store's words, never as a file of the wrong kind; the line keeps the receipt
+// it had. A file that is no receipt is still said to be one. With room again
+// the same files are kept.
+TEST_F(BudgetTest, AReceiptTheDiskHasNoRoomForIsSaidSo) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    makeModelOn(volume.mountPoint());
+    model->update(id(1), [](Board& b) { b.sections = {BoardSection(id(81), SectionKind::budget, QStringLiteral("Budget"))}; });
+    startBudget();
+    ASSERT_TRUE(receipt(file("old.pdf", "%PDF-1.4\n", 100)));
+    const MediaItem old = *line(0).receipt;
+    const QString pdf = file("till.pdf", "%PDF-1.7\n", 256 * 1024);
+    const QString png = photo("till.png", 900, 300);
+    QFile filler(volume.mountPoint() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    fillUp(filler);
+    const struct {
+        QString path;
+        QString problem;
+    } cases[] = {
+        {pdf, QStringLiteral("Couldn't save: No space left on device.")},
+        {png, QStringLiteral("Couldn't save: No space left on device.")},
+        {file("notes.txt", "hello", 5), WendleWords::receiptNotKept()},
+        {file("large.pdf", "%PDF-1.4\n", 60'000'001), WendleWords::receiptNotKept()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        model->setProblem(std::nullopt);
+        EXPECT_FALSE(receipt(c.path));
+        EXPECT_EQ(model->problem(), c.problem);
+        EXPECT_EQ(line(0).receipt, old);
+    }
+    filler.close();
+    ASSERT_TRUE(filler.remove());
+    for (const QString& path : {pdf, png}) {
+        SCOPED_TRACE(path.toStdString());
+        model->setProblem(std::nullopt);
+        EXPECT_TRUE(receipt(path));
+        EXPECT_EQ(model->problem(), std::nullopt);
+        ASSERT_TRUE(line(0).receipt);
+        EXPECT_NE(line(0).receipt->file, old.file);
+    }
+    model.reset();
+    store.reset();
 }
 
 // A replaced receipt's file is queued, stays on disk, and Undo shows it again;
@@ -221,9 +270,9 @@ TEST_F(BudgetTest, TheReceiptGivenLastStaysWhicheverIsKeptFirst) {
     for (const bool lastKeptFirst : {false, true}) {
         SCOPED_TRACE(lastKeptFirst ? "the last given is kept first" : "the first given is kept first");
         startBudget();
-        std::map<QString, std::shared_ptr<QPromise<std::optional<MediaItem>>>> held;
+        std::map<QString, std::shared_ptr<QPromise<PhotoIntake::Taken>>> held;
         budgets().setReceiptKeeper([&](const QString& file) {
-            auto promise = std::make_shared<QPromise<std::optional<MediaItem>>>();
+            auto promise = std::make_shared<QPromise<PhotoIntake::Taken>>();
             promise->start();
             held[file] = promise;
             return promise->future();
@@ -232,7 +281,7 @@ TEST_F(BudgetTest, TheReceiptGivenLastStaysWhicheverIsKeptFirst) {
             MediaItem item(QUuid::createUuid(), store->saveMedia("%PDF-1", QStringLiteral("pdf")),
                            BoardBudgets::kPDFAspect, std::nullopt, false);
             item.caption = file;
-            held.at(file)->addResult(item);
+            held.at(file)->addResult(PhotoIntake::Taken{item, std::nullopt});
             held.at(file)->finish();
             return item;
         };
@@ -258,13 +307,13 @@ TEST_F(BudgetTest, TheReceiptGivenLastStaysWhicheverIsKeptFirst) {
 // puts it on its line, saved there, and its file stays.
 TEST_F(BudgetTest, AReceiptKeptAsTheProgramQuitsIsSavedOnItsLine) {
     startBudget();
-    auto held = std::make_shared<QPromise<std::optional<MediaItem>>>();
+    auto held = std::make_shared<QPromise<PhotoIntake::Taken>>();
     held->start();
     budgets().setReceiptKeeper([held](const QString&) { return held->future(); });
     const QFuture<bool> job = budgets().setReceipt(QStringLiteral("late.pdf"), lineID(0), id(81), id(1));
     const MediaItem kept(QUuid::createUuid(), store->saveMedia("%PDF-1", QStringLiteral("pdf")), BoardBudgets::kPDFAspect,
                          std::nullopt, false);
-    held->addResult(kept);
+    held->addResult(PhotoIntake::Taken{kept, std::nullopt});
     held->finish();  // kept; the line not changed yet
     ASSERT_FALSE(job.isFinished());
 
