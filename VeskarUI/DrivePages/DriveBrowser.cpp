@@ -408,6 +408,7 @@ void DriveBrowser::hideEvent(QHideEvent* event) {
 
 void DriveBrowser::refresh() {
     if (navigating_) return;
+    bool barsMade = false;
     const bool isPlugged = plugged();
     const KnownDrive* known = model_.known(drive_.uuid);
     const AppModel::DriveTree* found = knownValue(known, &KnownDrive::tree);
@@ -476,6 +477,7 @@ void DriveBrowser::refresh() {
             browsingColumn_->insertWidget(0, folderBar_);
             if (browsingColumn_->count() == 2) browsingColumn_->insertWidget(1, divider(browsing_));
             BarFocus::carry(held, folderBar_, table_);
+            barsMade = true;
         }
         delete placeholder_;
         placeholder_ = nullptr;
@@ -502,6 +504,35 @@ void DriveBrowser::refresh() {
                                QStringLiteral("Open here"), [this](const QString& path) { openPicked(path); }, this);
         pathSlot_->addWidget(pathBar_);
         BarFocus::carry(held, pathBar_, table_);
+        barsMade = true;
+    }
+    if (barsMade) placeBarsForTab();
+}
+
+namespace {
+
+// What the keyboard reaches inside `w`, in its order; a widget made later than
+// the others of its window comes last, wherever it stands.
+QList<QWidget*> tabStopsIn(QWidget* w) {
+    QList<QWidget*> stops;
+    if (!w) return stops;
+    for (QWidget* at = w->nextInFocusChain(); at && at != w; at = at->nextInFocusChain()) {
+        if (w->isAncestorOf(at) && (at->focusPolicy() & Qt::TabFocus)) stops << at;
+    }
+    return stops;
+}
+
+}  // namespace
+
+void DriveBrowser::placeBarsForTab() {
+    QWidget* from = nullptr;
+    for (QWidget* at = previousInFocusChain(); at && at != this && !from; at = at->previousInFocusChain()) {
+        if (!isAncestorOf(at) && at->focusPolicy() != Qt::NoFocus) from = at;
+    }
+    const QList<QWidget*> stops = tabStopsIn(folderBar_) + QList<QWidget*>{table_} + tabStopsIn(pathBar_);
+    for (QWidget* stop : stops) {
+        if (from) QWidget::setTabOrder(from, stop);
+        from = stop;
     }
 }
 

@@ -111,6 +111,8 @@ private:
         bool operator==(const TableKey&) const = default;
     };
     void refresh();
+    // Puts the bars made again back in their places for Tab: above and under the table.
+    void placeBarsForTab();
     void open(const BrowseNode& node);
     void up();
     void openFolder(const QString& path);

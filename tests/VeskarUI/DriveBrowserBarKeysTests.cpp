@@ -222,3 +222,65 @@ TEST_F(DrivePagesTest, SpaceOnOneOfTwoCrumbsOfOneNameKeepsTheFocusAtItsPlace) {
 }
 
 }  // namespace
+
+// The bars are made again for each folder shown; Tab still walks them where
+// they stand: from the header's last button to the folder bar above the table,
+// the table, then the path bar under it, after going into folders, back by the
+// folder bar and up by the path bar.
+TEST_F(DrivePagesTest, TabWalksTheBarsAndTheTableInTheirPlacesAfterEachMove) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"C1", "FAKE Card 1", DriveRole::card}});
+    plug("W1");
+    giveTree("W1", workTree());
+    DrivePages::install(m);
+    MainView view(m);
+    ASSERT_TRUE(showPageForKeys(m, view, "W1"));
+    auto* browser = view.findChild<DriveBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    auto* show = view.findChild<QAbstractButton*>("showInFileManager");
+    ASSERT_NE(show, nullptr);
+    // The places Tab passes from the header's last button, each once, until it leaves the browser.
+    const auto walk = [&] {
+        show->setFocus(Qt::TabFocusReason);
+        QStringList places;
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The table taking the focus picks its first row, and the path bar is made again for it.
+            QCoreApplication::processEvents();
+            QWidget* f = QApplication::focusWidget();
+            if (!f || !browser->isAncestorOf(f)) break;
+            const QString place = f == browser->table() ? QString("table") : f->parentWidget()->objectName();
+            if (places.isEmpty() || places.last() != place) places << place;
+        }
+        return places;
+    };
+    const auto press = [&](const char* bar, const QString& text) {
+        auto* shown = browser->findChild<QWidget*>(bar);
+        ASSERT_NE(shown, nullptr);
+        for (QAbstractButton* b : buttonsOf(shown)) {
+            if (b->text() != text && b->objectName() != text) continue;
+            b->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b, Qt::Key_Space);
+            QCoreApplication::processEvents();
+            return;
+        }
+        FAIL() << "no " << s(text) << " on the " << bar;
+    };
+    const QStringList inOrder{"folderBar", "table", "pathBar"};
+
+    m.navigation().openFolder("Clients", "W1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(walk(), inOrder) << "in Clients";
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(walk(), inOrder) << "in Ann & Bo";
+    press("folderBar", "folderBack");
+    ASSERT_TRUE(browsedFolder(m, "W1"));
+    ASSERT_EQ(s(*browsedFolder(m, "W1")), "Clients");
+    EXPECT_EQ(walk(), inOrder) << "back in Clients";
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
+    QCoreApplication::processEvents();
+    press("pathBar", "Clients");
+    ASSERT_TRUE(browsedFolder(m, "W1"));
+    ASSERT_EQ(s(*browsedFolder(m, "W1")), "Clients");
+    EXPECT_EQ(walk(), inOrder) << "up to Clients by the path bar";
+}

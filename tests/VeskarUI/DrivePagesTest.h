@@ -93,6 +93,12 @@ protected:
         m.setSelection(drive);
         QCoreApplication::processEvents();
     }
+    // The drive's page shown as above in a window the keys go to; false when it never became active.
+    static bool showPageForKeys(AppModel& m, MainView& view, const QString& drive) {
+        showPage(m, view, drive);
+        view.activateWindow();
+        return QTest::qWaitForWindowActive(&view);
+    }
     // A browser shown at the size the tests click in.
     static void showBrowser(DriveBrowser& browser) {
         browser.resize(900, 400);

@@ -384,9 +384,7 @@ TEST_F(DrivePagesTest, ACardPluggedInWhileThePageShowsIsReachedByTabWhereItIsLis
     giveTree("W1", workTree());
     DrivePages::install(m);
     MainView view(m);
-    showPage(m, view, "W1");
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(showPageForKeys(m, view, "W1"));
     auto* page = qobject_cast<DrivePage*>(view.page());
     ASSERT_NE(page, nullptr);
     plug("C2");
