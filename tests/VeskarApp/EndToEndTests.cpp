@@ -2,6 +2,7 @@
 // with media plugged in, its one notification clicked, a copy started, the
 // user quitting and stopping it.
 #include "ShellFixture.h"
+#include "CopyGate.h"
 
 #include "Support/FakeNotifications.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
@@ -220,23 +221,24 @@ TEST_F(EndToEnd, ACopyStoppedByAQuitLeavesTheCardToCopyAtTheNextStart) {
     ASSERT_TRUE(finished(m->idle(), 30000));
     ASSERT_TRUE(m->cards().values(&CardSession::copyPlan).contains(card.uuid));
 
-    copyPace = 0.05;
+    // The copy waits at its third file, however quickly the machine copies,
+    // until the quit has stopped it.
+    CopyGate gate;
+    copyHold = gate.at(3);
     m->card(card.uuid)->copy(false);
-    ASSERT_TRUE(runUntil([&] {
-        const auto copying = m->cards().values(&CardSession::copying);
-        return copying.contains(card.uuid) && copying.at(card.uuid).file >= 2;
-    }, 30000));
+    ASSERT_TRUE(runUntil([&] { return gate.reached(); }, 30000));
     delegate->action("quit")->trigger();
     ASSERT_NE(delegate->quitAlert(), nullptr);
     for (QAbstractButton* b : delegate->quitAlert()->buttons())
         if (b->text() == AppDelegate::stopAndQuit) b->click();
+    gate.letGo();
     ASSERT_TRUE(runUntil([&] { return quits == 1; }, 30000));
     const QStringList copied = filesUnder(work.mountPoint() + u'/' + drive.videoFolder);
     ASSERT_LT(copied.size(), clips);
     delegate.reset();
 
     // The next start, both volumes still there.
-    copyPace = 0;
+    copyHold = {};
     launch(options());
     m = &delegate->model();
     ASSERT_TRUE(runUntil([&] {
