@@ -276,8 +276,8 @@ QString awayBoardNotWritten() {
         .arg(PlatformWords::computer);
 }
 
-QString layoutNotSaved() { return QStringLiteral("That layout couldn't be saved."); }
-QString layoutNotRemoved() { return QStringLiteral("That layout couldn't be removed."); }
+QString layoutNotSaved(const QString& reason) { return QStringLiteral("That layout couldn't be saved: ") + reason; }
+QString layoutNotRemoved(const QString& reason) { return QStringLiteral("That layout couldn't be removed: ") + reason; }
 QString settingsNotSaved(const QString& reason) { return QStringLiteral("Couldn't save settings: ") + reason; }
 QString notALogo() { return QStringLiteral("That file isn't a logo Veskar Wendle can read. Try a PNG, JPG or SVG."); }
 QString colourPanelTitle() { return QStringLiteral("Colour"); }

@@ -89,9 +89,9 @@ QString awayBoardNotWritten();
 // The question before a section goes: what goes with it (pictures, hero
 // videos, text), then that Undo brings it back.
 QString sectionDeleteMessage(std::size_t pictures, std::size_t heroVideos, bool written);
-// Writing layouts.json failed.
-QString layoutNotSaved();
-QString layoutNotRemoved();
+// Writing layouts.json failed for `reason`, after a layout was saved or removed.
+QString layoutNotSaved(const QString& reason);
+QString layoutNotRemoved(const QString& reason);
 // Writing settings.json failed for `reason`.
 QString settingsNotSaved(const QString& reason);
 // A file chosen as the studio logo that cannot be one.

@@ -27,21 +27,21 @@ SavedLayouts::~SavedLayouts() {
     while (!lastWrite_.isFinished()) SaveQueue::pool().waitForDone();
 }
 
-void SavedLayouts::write(QString problem) {
+void SavedLayouts::write(QString (*problem)(const QString& reason)) {
     const std::shared_ptr<Storage>& storage = host_.storage();
     if (!storage) return;
     // The save queue runs one job at a time, so the list written last is the one kept.
-    lastWrite_ = QtConcurrent::run(&SaveQueue::pool(), [storage, layouts = layouts_] {
+    lastWrite_ = QtConcurrent::run(&SaveQueue::pool(), [storage, layouts = layouts_]() -> std::optional<QString> {
         try {
             storage->saveLayouts(layouts);
-            return true;
+            return std::nullopt;
         } catch (const std::exception& e) {
             qCWarning(lcModel) << "writing the saved layouts failed:" << e.what();
-            return false;
+            return WendleWords::reason(e);
         }
     });
-    Tasks::whenFinished<bool>(this, lastWrite_, [this, problem = std::move(problem)](const QFuture<bool>& f) {
-        if (f.resultCount() && !f.result()) host_.setProblem(problem);
+    Tasks::whenFinished<std::optional<QString>>(this, lastWrite_, [this, problem](const QFuture<std::optional<QString>>& f) {
+        if (f.resultCount() && f.result()) host_.setProblem(problem(*f.result()));
     });
 }
 
@@ -60,14 +60,14 @@ std::optional<QUuid> SavedLayouts::saveLayout(const QUuid& board, const QString&
     const QUuid id = layout.id;
     layouts_.push_back(std::move(layout));
     emit changed();
-    write(WendleWords::layoutNotSaved());
+    write(&WendleWords::layoutNotSaved);
     return id;
 }
 
 void SavedLayouts::deleteLayout(const QUuid& layout) {
     std::erase_if(layouts_, [&](const SavedLayout& l) { return l.id == layout; });
     emit changed();
-    write(WendleWords::layoutNotRemoved());
+    write(&WendleWords::layoutNotRemoved);
 }
 
 }  // namespace wendle

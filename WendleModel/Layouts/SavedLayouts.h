@@ -16,8 +16,8 @@ namespace wendle {
 // keeping a board's arrangement as a new layout, removing one, and starting a
 // project from one, and the new-project sheet's draft. Each change of the list
 // is written at once off the GUI thread, on the process's save queue, one
-// write after the other; a failed write is said in the model's problem and the
-// list in memory keeps the change.
+// write after the other; a failed write is said with the store's reason in the
+// model's problem and the list in memory keeps the change.
 class SavedLayouts final : public QObject {
     Q_OBJECT
 
@@ -51,11 +51,12 @@ signals:
     void draftChanged();
 
 private:
-    // Writes the list as it is now; `problem` is said when that fails.
-    void write(QString problem);
+    // Writes the list as it is now; when that fails, `problem` of the store's
+    // reason is said.
+    void write(QString (*problem)(const QString& reason));
 
     FeatureHost& host_;
-    QFuture<bool> lastWrite_;
+    QFuture<std::optional<QString>> lastWrite_;  // the reason it failed, if it did
     std::vector<SavedLayout> layouts_;
     std::optional<NewProjectDraft> newProject_;
 };

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <future>
 #include <set>
 
@@ -270,13 +273,14 @@ TEST_F(SavedLayoutTest, ALayoutsFileThatCouldNotBeReadIsNotWrittenOver) {
 
     ASSERT_TRUE(model->layouts().saveLayout(id(1), "New"));
     written();
-    EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be saved."));
+    EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be saved: the layouts file couldn't be "
+                                                       "read, so it isn't written over."));
     EXPECT_EQ(QFileInfo(folder() + "/layouts.json").symLinkTarget(), theirs);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "the user's layouts");
 }
 
-// On a real full disk: each failed write is said, the list in memory keeps
+// On a real full disk: each failed write is said with why, the list in memory keeps
 // the change, and the next write once there is room stores all of it.
 TEST_F(SavedLayoutTest, AFullDiskIsSaidAndNothingIsLost) {
     TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
@@ -297,10 +301,10 @@ TEST_F(SavedLayoutTest, AFullDiskIsSaidAndNothingIsLost) {
     }
     const QUuid second = *model->layouts().saveLayout(id(1), "Second");
     written();
-    EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be saved."));
+    EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be saved: No space left on device."));
     model->layouts().deleteLayout(first);
     written();
-    EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be removed."));
+    EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be removed: No space left on device."));
     ASSERT_EQ(model->layouts().all().size(), 1u);
     EXPECT_EQ(model->layouts().all().front().id, second);
     ASSERT_EQ(Storage(root, volume.mountPoint()).loadLayouts().size(), 1u);
@@ -315,6 +319,36 @@ TEST_F(SavedLayoutTest, AFullDiskIsSaidAndNothingIsLost) {
     std::vector<QUuid> stored;
     for (const SavedLayout& l : Storage(root, volume.mountPoint()).loadLayouts()) stored.push_back(l.id);
     EXPECT_EQ(stored, (std::vector<QUuid>{second, third}));
+    model.reset();
+    store.reset();
+}
+
+// A layouts folder that cannot be written (its volume turned read-only):
+// the save is said refused with the store's reason, the layout stays listed
+// and the board it came from is as it was.
+TEST_F(SavedLayoutTest, AFolderThatCannotBeWrittenIsSaidWithWhy) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    const QString root = volume.mountPoint() + "/veskar wendle";
+    QDir().mkdir(root);
+    Storage(root, volume.mountPoint()).saveBoards({arranged()});
+    model.reset();
+    store = std::make_shared<Storage>(root, volume.mountPoint());
+    model = std::make_unique<WendleModel>(store, setup());
+    const std::optional<Board> before = model->board(id(1));
+    ASSERT_TRUE(before);
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(volume.mountPoint()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                      nullptr),
+              0)
+        << std::strerror(errno);
+
+    const std::optional<QUuid> saved = model->layouts().saveLayout(id(1), "Kept");
+    written();
+    EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be saved: Read-only file system."));
+    ASSERT_EQ(model->layouts().all().size(), 1u);
+    EXPECT_EQ(model->layouts().all().front().id, saved);
+    EXPECT_EQ(model->board(id(1)), before);
+    EXPECT_FALSE(QFileInfo::exists(root + "/layouts.json"));
     model.reset();
     store.reset();
 }
