@@ -4,6 +4,7 @@
 
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleModel/WendleWords.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/HomeView/Covers.h"
 #include "WendleUI/HomeView/DeleteBoardAlert.h"
@@ -185,11 +186,17 @@ void planningStates(const QString& suffix, const QString& folder,
             save(*grid->deleteAlert(), "planning-delete-alert" + suffix);
             grid->deleteAlert()->reject();
         }
-        scene.model->setProblem(QStringLiteral("That layout couldn't be saved."));
-        wait(50);
-        if (QWidget* alert = root.findChild<QWidget*>(QStringLiteral("planningProblem"))) save(*alert, "planning-problem" + suffix);
-        scene.model->setProblem(std::nullopt);
-        settle();
+        // A refused layout save, with a short reason and with the longest the store gives.
+        for (const auto& [reason, name] : {std::pair{"No space left on device.", "planning-problem"},
+                                           std::pair{"the layouts file couldn't be read, so it isn't written over.",
+                                                     "planning-problem-long"}}) {
+            scene.model->setProblem(WendleWords::layoutNotSaved(QString::fromUtf8(reason)));
+            wait(50);
+            if (QWidget* alert = root.findChild<QWidget*>(QStringLiteral("planningProblem")))
+                save(*alert, QString::fromUtf8(name) + suffix);
+            scene.model->setProblem(std::nullopt);
+            settle();
+        }
         // The layouts screen before and after two boards were saved as layouts,
         // and the new-project sheet offering them.
         scene.model->setScreen(WendleModel::Screen{WendleModel::Screen::Kind::layouts, {}});

@@ -87,6 +87,17 @@ protected:
         }
         return out;
     }
+    // The model anew, its store in a folder on `volume` holding the arranged
+    // board: the folder.
+    QString modelOn(const TestVolumes::Volume& volume) {
+        const QString root = volume.mountPoint() + "/veskar wendle";
+        QDir().mkdir(root);
+        Storage(root, volume.mountPoint()).saveBoards({arranged()});
+        model.reset();
+        store = std::make_shared<Storage>(root, volume.mountPoint());
+        model = std::make_unique<WendleModel>(store, setup());
+        return root;
+    }
     // The list's writes on the save queue have ended and their failures are said.
     static void written() {
         SaveQueue::pool().waitForDone();
@@ -280,17 +291,12 @@ TEST_F(SavedLayoutTest, ALayoutsFileThatCouldNotBeReadIsNotWrittenOver) {
     EXPECT_EQ(file.readAll(), "the user's layouts");
 }
 
-// On a real full disk: each failed write is said with why, the list in memory keeps
-// the change, and the next write once there is room stores all of it.
+// On a real full disk: each failed write is said with why, the list in memory
+// keeps the change, and the next write once there is room stores all of it.
 TEST_F(SavedLayoutTest, AFullDiskIsSaidAndNothingIsLost) {
     TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
     if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
-    const QString root = volume.mountPoint() + "/veskar wendle";
-    QDir().mkdir(root);
-    Storage(root, volume.mountPoint()).saveBoards({arranged()});
-    model.reset();
-    store = std::make_shared<Storage>(root, volume.mountPoint());
-    model = std::make_unique<WendleModel>(store, setup());
+    const QString root = modelOn(volume);
     const QUuid first = *model->layouts().saveLayout(id(1), "First");
     written();
 
@@ -329,12 +335,7 @@ TEST_F(SavedLayoutTest, AFullDiskIsSaidAndNothingIsLost) {
 TEST_F(SavedLayoutTest, AFolderThatCannotBeWrittenIsSaidWithWhy) {
     TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
     if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
-    const QString root = volume.mountPoint() + "/veskar wendle";
-    QDir().mkdir(root);
-    Storage(root, volume.mountPoint()).saveBoards({arranged()});
-    model.reset();
-    store = std::make_shared<Storage>(root, volume.mountPoint());
-    model = std::make_unique<WendleModel>(store, setup());
+    const QString root = modelOn(volume);
     const std::optional<Board> before = model->board(id(1));
     ASSERT_TRUE(before);
     ASSERT_EQ(::mount(nullptr, QFile::encodeName(volume.mountPoint()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
