@@ -76,6 +76,7 @@ WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     follows(&model.writeUps());
     follows(&model.briefs());
     follows(&model.documents());
+    connect(qApp, &QApplication::focusChanged, this, &WendleMenus::followAway);
 }
 
 WendleMenus::~WendleMenus() {
@@ -127,24 +128,25 @@ void WendleMenus::addFile() {
 
 void WendleMenus::addEdit() {
     using Std = QKeySequence::StandardKey;
-    add(edit_, MenuWords::undo(), Command::undo, [this] { routeUndo(false); });
-    add(edit_, MenuWords::redo(), Command::redo, [this] { routeUndo(true); });
+    textEdits_.push_back(add(edit_, MenuWords::undo(), Command::undo, [this] { routeUndo(false); }));
+    textEdits_.push_back(add(edit_, MenuWords::redo(), Command::redo, [this] { routeUndo(true); }));
     edit_->addSeparator();
-    add(edit_, MenuWords::cut(), Command::cut, [this] { routeEdit(Command::cut, Std::Cut); });
+    textEdits_.push_back(add(edit_, MenuWords::cut(), Command::cut, [this] { routeEdit(Command::cut, Std::Cut); }));
     add(edit_, MenuWords::copy(), Command::copy, [this] { routeEdit(Command::copy, Std::Copy); });
-    add(edit_, MenuWords::paste(), Command::paste, [this] { routeEdit(Command::paste, Std::Paste); });
-    add(edit_, MenuWords::pasteAndMatchStyle(), Command::pastePlain, [] {
+    textEdits_.push_back(add(edit_, MenuWords::paste(), Command::paste, [this] { routeEdit(Command::paste, Std::Paste); }));
+    textEdits_.push_back(add(edit_, MenuWords::pasteAndMatchStyle(), Command::pastePlain, [] {
         if (const auto text = FocusedText::find()) FocusedText::pastePlain(*text);
-    });
-    add(edit_, MenuWords::duplicate(), Command::duplicate, [this] { routeEdit(Command::duplicate, std::nullopt); });
-    add(edit_, MenuWords::deleteItem(), std::nullopt, [this] {
+    }));
+    boardChanges_.push_back(
+        add(edit_, MenuWords::duplicate(), Command::duplicate, [this] { routeEdit(Command::duplicate, std::nullopt); }));
+    textEdits_.push_back(add(edit_, MenuWords::deleteItem(), std::nullopt, [this] {
         if (const auto text = FocusedText::find()) return FocusedText::send(*text, QKeySequence(Qt::Key_Delete));
         // The board with the keyboard takes it as its Delete key: what is picked goes.
         BoardView* view = board();
         if (!view || QApplication::focusWidget() != view->canvas()) return;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(view->canvas(), &press);
-    });
+    }));
     add(edit_, MenuWords::selectAll(), Command::selectAll, [this] { routeEdit(Command::selectAll, Std::SelectAll); });
     edit_->addSeparator();
     add(edit_, MenuWords::searchThisBoard(), Command::search, [this] {
@@ -155,6 +157,7 @@ void WendleMenus::addEdit() {
         const ColourPanel::ByKeyboard keys(PickedByKeys::picked(addNext_));
         if (BoardView* view = board()) view->run(int(Command::addNext));
     });
+    boardChanges_.push_back(addNext_);
     PickedByKeys::follow(edit_);
     PickedByKeys::follow(addNext_);
 }
@@ -183,6 +186,8 @@ void WendleMenus::addFormat() {
     add(format_, MenuWords::bullets(), Command::bullets, format(F::bullets));
     add(format_, MenuWords::numbers(), Command::numbers, format(F::numbers));
     add(format_, MenuWords::centre(), std::nullopt, format(F::centre));
+    for (QAction* action : format_->actions())
+        if (!action->isSeparator()) boardChanges_.push_back(action);
 }
 
 void WendleMenus::addArrange() {
@@ -203,6 +208,8 @@ void WendleMenus::addArrange() {
         add(arrange_, across ? MenuWords::distributeAcross() : MenuWords::distributeDown(), std::nullopt, [this, across] {
             if (BoardView* view = board()) view->distribute(across);
         });
+    for (QAction* action : arrange_->actions())
+        if (!action->isSeparator()) boardChanges_.push_back(action);
 }
 
 void WendleMenus::addView() {
@@ -294,6 +301,17 @@ void WendleMenus::followBoardCommand() {
     move_->setObjectName(away ? QStringLiteral("takeBack") : QStringLiteral("sendAway"));
     // A move under way runs to its end: the project is neither taken back nor moved again meanwhile.
     move_->setEnabled(front && !model.handoff().moving(*front));
+    followAway();
+}
+
+void WendleMenus::followAway() {
+    if (!active_) return;
+    const WendleModel& model = root_.model();
+    const std::optional<QUuid> shown = model.boardOnScreen();
+    const bool away = shown && model.isAway(*shown);
+    for (QAction* action : boardChanges_) action->setEnabled(!away);
+    const bool typing = away && FocusedText::find().has_value();
+    for (QAction* action : textEdits_) action->setEnabled(!away || typing);
 }
 
 BoardView* WendleMenus::board() const {

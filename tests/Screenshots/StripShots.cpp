@@ -100,4 +100,6 @@ void stripAndMenuStates(const QString& suffix, const std::function<void(QWidget&
     m.handoff().setAway(board.id, BoardAway{Date::now()});
     settle();
     saveMenu(*menus.fileMenu(), "menu-file-away" + suffix, save);
+    saveMenu(*menus.editMenu(), "menu-edit-away" + suffix, save);
+    saveMenu(*menus.formatMenu(), "menu-format-away" + suffix, save);
 }

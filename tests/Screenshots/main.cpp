@@ -255,6 +255,7 @@ int main(int argc, char** argv) {
          }},
         {"shoot-sheets", [](const QString& suffix) { shootSheetStates(suffix, save); }},
         {"canvas", [](const QString& suffix) { canvasStates(suffix, folder, save); }},
+        {"menus", [](const QString& suffix) { stripAndMenuStates(suffix, save); }},
         {"cards", [](const QString& suffix) { freeCardStates(suffix, folder, save); }},
         {"shots",
          [](const QString& suffix) {

@@ -803,3 +803,56 @@ TEST_F(PlanningMenusTest, TheShortcutsKeyIsTakenAsTheLayoutDeliversIt) {
     EXPECT_EQ(field->text(), "?");
     EXPECT_EQ(sheet(), nullptr);
 }
+
+// A board away on the other computer cannot be changed here: every item that
+// would change it is shown disabled; the items that
+// only look (Copy, Select All, search, zoom) stay. A field typed in over it
+// still takes its own edits. Taken back, the items are enabled again.
+TEST_F(PlanningMenusTest, TheChangingItemsAreDisabledWhileTheBoardIsAway) {
+    menus->setActive(true);
+    openBoard();
+    const QStringList changing{"Undo", "Redo", "Cut", "Paste", "Paste and Match Style", "Duplicate", "Delete",
+                               "Add Another Card Like This"};
+    QList<QAction*> changers;
+    for (const QString& title : changing) changers << item(title);
+    for (QMenu* menu : {menus->formatMenu(), menus->arrangeMenu()})
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) changers << action;
+    const QList<QAction*> lookers{item("Copy"), item("Select All"), item("Search This Board"), item("Zoom In"),
+                                  item("Zoom Out"), item("Show Whole Board")};
+    ASSERT_FALSE(changers.contains(nullptr));
+    ASSERT_FALSE(lookers.contains(nullptr));
+    const auto expectEnabled = [](const QList<QAction*>& actions, bool enabled) {
+        for (QAction* action : actions) EXPECT_EQ(action->isEnabled(), enabled) << action->text().toStdString();
+    };
+    expectEnabled(changers, true);
+
+    model->handoff().setAway(id(1), BoardAway{Date::now()});
+    settle();
+    expectEnabled(changers, false);
+    expectEnabled(lookers, true);
+    boardView().canvas()->setFocus();
+    // The search field has the keyboard: its own paste and undo are for it.
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_F));
+    ASSERT_NE(boardView().searchPanel(), nullptr);
+    QLineEdit* field = boardView().searchPanel()->field();
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == field; }));
+    settle();
+    for (const char* title : {"Undo", "Redo", "Cut", "Paste", "Paste and Match Style", "Delete"})
+        EXPECT_TRUE(item(QString::fromUtf8(title))->isEnabled()) << title;
+    EXPECT_FALSE(item("Bold")->isEnabled());
+    EXPECT_FALSE(item("Duplicate")->isEnabled());
+    QApplication::clipboard()->setText(QStringLiteral("hello"));
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_V));
+    EXPECT_EQ(field->text(), "hello");
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return boardView().searchPanel() == nullptr || !boardView().searchPanel()->isVisible(); }));
+    boardView().canvas()->setFocus();
+    settle();
+    expectEnabled(changers, false);
+
+    model->handoff().setAway(id(1), std::nullopt);
+    settle();
+    expectEnabled(changers, true);
+    expectEnabled(lookers, true);
+}
