@@ -26,11 +26,16 @@ int SetupFlowRow::walk(int left, int top, int right, bool apply) const {
     int line = 0;
     for (QLayoutItem* item : items_) {
         if (item->isEmpty()) continue;
-        const QSize ideal = item->sizeHint();
+        QSize ideal = item->sizeHint();
         if (x > left && x + ideal.width() > right) {
             y += line + gap;
             x = left;
             line = 0;
+        }
+        // A child wider than the whole line is given the line, to cut itself in.
+        if (ideal.width() > right - left) {
+            ideal.setWidth(std::max(right - left, item->minimumSize().width()));
+            if (item->hasHeightForWidth()) ideal.setHeight(item->heightForWidth(ideal.width()));
         }
         if (apply) item->setGeometry(QRect(QPoint(x, y), ideal));
         x += ideal.width() + gap;

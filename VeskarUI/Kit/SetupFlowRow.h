@@ -6,7 +6,8 @@
 // The set-up pages' wrapping row: children left to right at their own sizes,
 // a new line when the next child does not fit, the same spacing between
 // children and between lines. A child wider than the line stays first on its
-// line and overflows. Without a width the row measures itself 500 wide; with
+// line and is given the line's width (no less than its least), to cut its
+// text in rather than run past the row. Without a width the row measures itself 500 wide; with
 // one, exactly that wide.
 class SetupFlowRow : public QLayout {
 public:

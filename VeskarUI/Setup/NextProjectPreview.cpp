@@ -6,6 +6,7 @@
 #include "VeskarUI/Kit/Pieces.h"
 #include "VeskarUI/Kit/SetupFlowRow.h"
 #include "VeskarUI/Kit/Slot.h"
+#include "VeskarUI/Setup/FooterName.h"
 #include "VeskarUI/Setup/PreviewLineRow.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
@@ -125,6 +126,7 @@ void NextProjectPreview::present(const AppModel::FolderSetup& f) {
         }
         delete item;
     }
+    names_.clear();
     const auto path = PreviewLines::footerPath(lines);
     QStringList names;
     if (!path) {
@@ -140,9 +142,12 @@ void NextProjectPreview::present(const AppModel::FolderSetup& f) {
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(4);
             if (line.pieces) {
-                row->addWidget(new Pieces(*line.pieces, 12.5, QFont::Medium, item));
+                auto* pieces = new Pieces(*line.pieces, 12.5, QFont::Medium, item);
+                pieces->letGiveWay();
+                row->addWidget(pieces);
             } else {
-                row->addWidget(plainLabel(line.name, Look::font(12.5, QFont::Medium), 1.0, item));
+                names_.push_back(new FooterName(line.name, Look::font(12.5, QFont::Medium), item));
+                row->addWidget(names_.back());
             }
             if (i + 1 < path->size())
                 row->addWidget(plainLabel(QStringLiteral("\u203A"), Look::font(12.5), Look::secondary, item));
@@ -152,6 +157,7 @@ void NextProjectPreview::present(const AppModel::FolderSetup& f) {
         }
     }
     footerText_ = names.join(QStringLiteral(" \u203A "));
+    for (FooterName* name : names_) name->setPath(footerText_);
     footer_->updateGeometry();
 }
 

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLabel;
 class QVBoxLayout;
+class FooterName;
 class SetupFlowRow;
 class PreviewLineRow;
 
@@ -41,5 +42,6 @@ private:
     QCheckBox *video_, *photo_, *audio_;
     QWidget* footer_;
     SetupFlowRow* path_;
+    std::vector<FooterName*> names_;  // the plain names of the path shown
     QString footerText_;
 };

@@ -14,6 +14,7 @@
 #include "VeskarUI/Kit/Pieces.h"
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Setup/DoneStep.h"
+#include "VeskarUI/Setup/FooterName.h"
 #include "VeskarUI/Setup/FolderSetupView.h"
 #include "VeskarUI/Setup/InsideFolderRow.h"
 #include "VeskarUI/Setup/InsidePage.h"
@@ -289,6 +290,55 @@ TEST_F(PreviewPanel, ALongNameKeepsEveryNoteInTheColumn) {
     name->repaint();  // a cut name takes its tip as it is drawn
     EXPECT_EQ(name->toolTip(), Look::plainTip(longName)) << "the cut name is given whole";
     EXPECT_EQ(place->accessibleName(), longName + ", new \u00B7 when you save");
+}
+
+// The footer's path with a place folder named at length with no space in
+// it: the name gives way with "…" inside the panel, the whole path its tip;
+// a short path is drawn whole, with no tip.
+TEST_F(PreviewPanel, TheFooterPathStaysInThePanel) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
+    }
+    AppModel& m = start(&previewJune2026);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+    const QString longName = QString("Weddings").repeated(19);
+    struct Case {
+        QString place;
+        bool cut;
+    };
+    for (const Case& c : {Case{longName, true}, Case{"Jobs", false}}) {
+        m.setup().setupPlace(Place::newFolder(c.place));
+        PreviewWindow w(m);
+        QCoreApplication::processEvents();
+        NextProjectPreview* preview = w.preview();
+        const QRect panel(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+        auto* footer = preview->findChild<QWidget*>("previewFooter");
+        ASSERT_TRUE(footer);
+        QStringList drawn;
+        QString tip;
+        for (QLabel* label : footer->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(preview)) continue;
+            EXPECT_TRUE(panel.contains(QRect(label->mapToGlobal(QPoint(0, 0)), label->size())))
+                << "out of the panel: " << s(label->text().left(20));
+            label->repaint();  // a cut name takes its tip as it is drawn
+            if (auto* name = qobject_cast<FooterName*>(label)) {
+                drawn << name->shown();
+                if (!name->toolTip().isEmpty()) tip = name->toolTip();
+            }
+        }
+        EXPECT_TRUE(preview->footerText().startsWith("FAKE-SSD \u203A " + c.place + " \u203A ")) << s(preview->footerText());
+        ASSERT_EQ(drawn.size(), 2) << "the drive and the place are plain names";
+        EXPECT_EQ(drawn[0], "FAKE-SSD");
+        if (c.cut) {
+            EXPECT_TRUE(drawn[1].endsWith(QChar(0x2026))) << s(drawn[1]);
+            EXPECT_TRUE(longName.startsWith(drawn[1].chopped(1)));
+            EXPECT_EQ(tip, Look::plainTip(preview->footerText())) << "the whole path is the tip";
+        } else {
+            EXPECT_EQ(drawn[1], c.place);
+            EXPECT_TRUE(tip.isEmpty());
+        }
+    }
 }
 
 // Five levels deep, with a long client word and long folder names: the
