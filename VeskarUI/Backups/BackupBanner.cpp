@@ -4,6 +4,7 @@
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/Backups/BackupWaitingWords.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/TabPlaces.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -127,6 +128,11 @@ void BackupBanner::build(const std::vector<Item>& items) {
         column_->addWidget(divider(this));
         shown_.push_back({item, banner, first, second});
     }
+    // Made while the page shows, the buttons would come last for Tab: they go
+    // back right after what stands above the banners, in the order shown.
+    QList<QWidget*> stops;
+    for (const Shown& s : shown_) stops << s.first << s.second;
+    TabPlaces::place(this, stops);
     if (!focused) return;
     for (const Shown& s : shown_) {
         if (!sameBanners({s.item}, {focused->first})) continue;

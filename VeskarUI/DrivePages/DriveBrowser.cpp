@@ -12,6 +12,7 @@
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/RowMenuTree.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/TabPlaces.h"
 #include "VeskarUI/Kit/TableTuner.h"
 #include "VeskarUI/Kit/Texts.h"
 
@@ -509,31 +510,8 @@ void DriveBrowser::refresh() {
     if (barsMade) placeBarsForTab();
 }
 
-namespace {
-
-// What the keyboard reaches inside `w`, in its order; a widget made later than
-// the others of its window comes last, wherever it stands.
-QList<QWidget*> tabStopsIn(QWidget* w) {
-    QList<QWidget*> stops;
-    if (!w) return stops;
-    for (QWidget* at = w->nextInFocusChain(); at && at != w; at = at->nextInFocusChain()) {
-        if (w->isAncestorOf(at) && (at->focusPolicy() & Qt::TabFocus)) stops << at;
-    }
-    return stops;
-}
-
-}  // namespace
-
 void DriveBrowser::placeBarsForTab() {
-    QWidget* from = nullptr;
-    for (QWidget* at = previousInFocusChain(); at && at != this && !from; at = at->previousInFocusChain()) {
-        if (!isAncestorOf(at) && at->focusPolicy() != Qt::NoFocus) from = at;
-    }
-    const QList<QWidget*> stops = tabStopsIn(folderBar_) + QList<QWidget*>{table_} + tabStopsIn(pathBar_);
-    for (QWidget* stop : stops) {
-        if (from) QWidget::setTabOrder(from, stop);
-        from = stop;
-    }
+    TabPlaces::place(this, TabPlaces::stopsIn(folderBar_) + QList<QWidget*>{table_} + TabPlaces::stopsIn(pathBar_));
 }
 
 void DriveBrowser::open(const BrowseNode& node) {

@@ -14,6 +14,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/SymbolLabel.h"
+#include "VeskarUI/Kit/TabPlaces.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <algorithm>
@@ -356,14 +357,9 @@ void CardsBlock::refresh() {
     // Tab goes down the rows in the order listed, right after what the
     // keyboard reaches before the list: a row made later (a card plugged in
     // while the page shows) would come last in the window, after the browser.
-    QWidget* before = nullptr;
-    for (QWidget* w = previousInFocusChain(); w && w != this && !before; w = w->previousInFocusChain()) {
-        if (!isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus) before = w;
-    }
-    for (size_t i = 0; i < cards.size(); ++i) {
-        QWidget* previous = i > 0 ? rowsById_[cards[i - 1].id].data() : before;
-        if (previous) QWidget::setTabOrder(previous, rowsById_[cards[i].id]);
-    }
+    QList<QWidget*> stops;
+    for (const auto& card : cards) stops << rowsById_[card.id].data();
+    TabPlaces::place(this, stops);
     if (!focused.isEmpty()) {
         const auto at = rowsById_.find(focused);
         if (at != rowsById_.end() && at->second && !at->second->hasFocus()) at->second->setFocus(Qt::OtherFocusReason);

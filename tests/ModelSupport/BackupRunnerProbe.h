@@ -16,4 +16,13 @@ struct BackupRunnerProbe {
     static bool askingToStayAwake(const BackupRunner& r) { return r.askingToStayAwake_; }
     // Tells the runner's observers that a field set through the probe changed.
     static void announce(BackupRunner& r, BackupRunner::Field f) { r.announce(f); }
+    // A job of a fresh id, as a test queues it through `jobs`.
+    static BackupRunner::Job job(const QString& working, const QString& backup, const QString& label) {
+        BackupRunner::Job j;
+        j.id = QUuid::createUuid();
+        j.working = working;
+        j.backup = backup;
+        j.label = label;
+        return j;
+    }
 };

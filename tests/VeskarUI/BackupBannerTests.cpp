@@ -24,12 +24,7 @@ protected:
         catalogueDrive(c, "B2", "FAKE Shelf", DriveRole::backup);
     }
     static BackupRunner::Job job(const QString& working, const QString& backup, const QString& label) {
-        BackupRunner::Job j;
-        j.id = QUuid::createUuid();
-        j.working = working;
-        j.backup = backup;
-        j.label = label;
-        return j;
+        return BackupRunnerProbe::job(working, backup, label);
     }
     static QStringList shown(const BackupBanner& b) {
         QStringList out;
