@@ -5,6 +5,7 @@
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
+#include "VeskarUI/Setup/FooterName.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -50,6 +51,11 @@ void checkLabel(const QLabel& label, QStringList& out) {
         const QStringList shown = limited->shownLines(box.width());
         const bool cut = !shown.isEmpty() && shown.last().endsWith(QChar(0x2026)) && !text.endsWith(QChar(0x2026));
         if (cut && label.toolTip().isEmpty()) out << described(label, text) + QStringLiteral(": cut with \u2026 but no tip");
+        return;
+    }
+    // A footer name keeps its whole text and draws it cut to its width.
+    if (const auto* name = qobject_cast<const FooterName*>(&label)) {
+        if (name->shown() != text && label.toolTip().isEmpty()) out << described(label, text) + QStringLiteral(": cut with \u2026 but no tip");
         return;
     }
     const QFontMetrics metrics(label.font());
