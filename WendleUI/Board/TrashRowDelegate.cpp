@@ -81,7 +81,9 @@ void TrashRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     push.rect = button;
     push.text = TrashWords::putBack();
     push.fontMetrics = QFontMetrics(buttonFont);
-    push.state = QStyle::State_Enabled | QStyle::State_Raised;
+    push.state = QStyle::State_Raised;
+    if (puttingBack_) push.state |= QStyle::State_Enabled;
+    else push.palette.setCurrentColorGroup(QPalette::Disabled);
     if (pressed_ == index) push.state |= QStyle::State_Sunken;
     // The current line's button has the keyboard while the list has it.
     if ((option.state & QStyle::State_HasFocus) && widget && widget->hasFocus()) push.state |= QStyle::State_HasFocus;
@@ -99,7 +101,7 @@ bool TrashRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QSt
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton || !buttonRect(option.rect, option.font).contains(mouse->position().toPoint()))
             return false;
-        pressed_ = index;
+        if (puttingBack_) pressed_ = index;
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -107,12 +109,12 @@ bool TrashRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QSt
         const bool hit = pressed_ == index && buttonRect(option.rect, option.font).contains(mouse->position().toPoint());
         const bool ours = pressed_.isValid();
         pressed_ = QModelIndex();
-        if (hit) emit putBack(index);
+        if (hit && puttingBack_) emit putBack(index);
         return ours;
     }
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space) return false;
-        emit putBack(index);
+        if (puttingBack_) emit putBack(index);
         return true;
     default:
         return false;

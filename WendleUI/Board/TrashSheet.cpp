@@ -76,6 +76,10 @@ TrashSheet::TrashSheet(WendleModel& model, const QUuid& board, QWidget* parent)
     });
     connect(items_, &QAbstractItemModel::modelAboutToBeReset, this, &TrashSheet::noteCurrent);
     connect(items_, &QAbstractItemModel::modelReset, this, &TrashSheet::refresh);
+    // The board may come home from the other computer (or go there) with its trash as it was.
+    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
+        if (field == WendleModel::Field::boards) followAway();
+    });
     refresh();
 }
 
@@ -86,13 +90,22 @@ void TrashSheet::refresh() {
     emptyState_->setVisible(!any);
     list_->setVisible(any);
     adjustSize();
-    empty_->setEnabled(any);
     // The question counts what "Empty Trash" deletes: the trash as it is now.
-    if (question_) {
-        if (any) question_->setInformativeText(TrashWords::askMessage(std::size_t(items_->rowCount())));
-        else question_->reject();
-    }
+    if (question_ && any) question_->setInformativeText(TrashWords::askMessage(std::size_t(items_->rowCount())));
+    followAway();
     if (any && !list_->currentIndex().isValid()) list_->setCurrentIndex(items_->index(currentAfterReset()));
+}
+
+void TrashSheet::followAway() {
+    // A board on the other computer is only read here: nothing in its trash is put back or emptied.
+    const bool changeable = !model_.isAway(board_);
+    const bool any = items_->rowCount() > 0;
+    empty_->setEnabled(any && changeable);
+    if (question_ && !(any && changeable)) question_->reject();
+    if (changeable == puttingBack_) return;
+    puttingBack_ = changeable;
+    delegate_->setPuttingBack(changeable);
+    list_->viewport()->update();
 }
 
 void TrashSheet::noteCurrent() {

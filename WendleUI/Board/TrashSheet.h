@@ -21,6 +21,7 @@ class TrashRowDelegate;
 // back"; "Empty Trash…" asks first and empties it in one undo step; "Done"
 // (also Return) ends the sheet. It follows the board while it is open: a thing
 // put back leaves the list at once, and an emptied trash shows its empty state.
+// On a board away on the other computer the trash is only listed.
 class TrashSheet final : public QDialog {
     Q_OBJECT
 public:
@@ -44,6 +45,8 @@ protected:
 
 private:
     void refresh();
+    // "Put back" and "Empty Trash…" on while the board can be changed here.
+    void followAway();
     // The list's current line across a reading of the trash.
     void noteCurrent();
     int currentAfterReset() const;
@@ -59,6 +62,7 @@ private:
     QPushButton* empty_;
     QPushButton* done_;
     QPointer<QMessageBox> question_;
+    bool puttingBack_ = true;
     int currentRow_ = 0;
     std::optional<QUuid> currentItem_;
 };

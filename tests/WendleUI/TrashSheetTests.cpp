@@ -290,29 +290,42 @@ TEST_F(TrashSheetTest, PuttingBackKeepsTheKeyboardsPlace) {
     EXPECT_EQ(model->trash().trashFor(), std::nullopt);
 }
 
-// The board comes home from the other computer with one more thing in its
-// trash while "Empty the Trash?" is up: the question counts what "Empty Trash"
-// now deletes.
-TEST_F(TrashSheetTest, TheQuestionCountsWhatIsInTheTrashNow) {
+// A board on the other computer is only read here: its trash is listed, but
+// "Put back" and "Empty Trash…" are off (no question that then empties
+// nothing). Come home with one more thing while the sheet is open, both are on
+// again, and the question counts what "Empty Trash" now deletes.
+TEST_F(TrashSheetTest, OnABoardAwayTheTrashIsOnlyListed) {
     TrashItem a = trashed(1, 2), b = trashed(2, 1), c = trashed(3, 0);
     a.card = card(1, FreeKind::note, "first");
     b.card = card(2, FreeKind::note, "second");
     c.card = card(3, FreeKind::note, "third");
     TrashSheet& sheet = open({a, b}, true);
+    QListView* list = sheet.list();
+    const auto button = [&] {
+        const QRect line = list->visualRect(sheet.items().index(0));
+        return list->viewport()->grab(TrashRowDelegate::buttonRect(line, list->font())).toImage();
+    };
+    EXPECT_EQ(titles(sheet), (QStringList{"Note: second", "Note: first"}));
+    EXPECT_FALSE(sheet.emptyButton()->isEnabled());
     QTest::mouseClick(sheet.emptyButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return sheet.question() && sheet.question()->isVisible(); }));
-    ASSERT_EQ(sheet.question()->informativeText(), TrashWords::askMessage(2));
+    settle();
+    EXPECT_FALSE(sheet.question());
+    const QImage away = button();
 
     Board home = *one();
     home.away.reset();
     home.trash->push_back(c);
     model->handoff().takeIn(HandoffPackage(id(1), {home}, {}), {});
     ASSERT_EQ(titles(sheet).size(), 3);
-    ASSERT_TRUE(sheet.question());
+    EXPECT_TRUE(sheet.emptyButton()->isEnabled());
+    EXPECT_TRUE(waitFor([&] { return button() != away; })) << "Put back is drawn on";
+
+    QTest::mouseClick(sheet.emptyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return sheet.question() && sheet.question()->isVisible(); }));
     EXPECT_EQ(sheet.question()->informativeText(), TrashWords::askMessage(3));
     QPushButton* empty = nullptr;
-    for (QAbstractButton* button : sheet.question()->buttons())
-        if (button->text() == "Empty Trash") empty = qobject_cast<QPushButton*>(button);
+    for (QAbstractButton* answer : sheet.question()->buttons())
+        if (answer->text() == "Empty Trash") empty = qobject_cast<QPushButton*>(answer);
     ASSERT_NE(empty, nullptr);
     QTest::mouseClick(empty, Qt::LeftButton);
     EXPECT_FALSE(one()->trash.has_value()) << "the three counted";
