@@ -90,16 +90,23 @@ void trashAndColourStates(const QString& suffix, const std::function<void(QWidge
     full.sections.push_back(BoardSection(QUuid::createUuid(), SectionKind::moodboard, QStringLiteral("Moodboard")));
     full.trash = fullTrash(*store, full.sections.front().id);
     Board empty(QUuid::createUuid(), QStringLiteral("Empty"), QString(), LayoutKind::blank, Date::now());
-    store->saveBoards({full, empty});
+    // On the other computer: its trash is only listed here.
+    Board away = full;
+    away.id = QUuid::createUuid();
+    away.away = BoardAway{Date::now()};
+    store->saveBoards({full, empty, away});
     WendleModel m(store);
     WendleRootView root(m);
     root.resize(1280, 800);
     root.show();
     m.setScreen(WendleModel::Screen::board(full.id));
     settle();
-    for (const auto& [board, name] : {std::pair{empty.id, "trash-empty"}, std::pair{full.id, "trash-full"}}) {
+    for (const auto& [board, name] :
+         {std::pair{empty.id, "trash-empty"}, std::pair{full.id, "trash-full"}, std::pair{away.id, "trash-away"}}) {
+        m.setScreen(WendleModel::Screen::board(board));
+        settle();
         m.trash().setTrashFor(board);
-        settleTrashFor(name == QStringLiteral("trash-full") ? 1500 : 100);
+        settleTrashFor(name == QStringLiteral("trash-empty") ? 100 : 1500);
         if (QDialog* sheet = root.presenter().presented()) save(*sheet, name + suffix);
         m.trash().setTrashFor(std::nullopt);
         settle();

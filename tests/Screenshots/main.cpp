@@ -276,6 +276,7 @@ int main(int argc, char** argv) {
          }},
         {"board-screen", [](const QString& suffix) { boardScreenStates(suffix, folder, save); }},
         {"search", [](const QString& suffix) { searchStates(suffix, save); }},
+        {"trash", [](const QString& suffix) { trashAndColourStates(suffix, save); }},
         {"documents", [](const QString& suffix) { documentViewerStates(suffix, save); }},
         {"links", [](const QString& suffix) { linkCardStates(suffix, save); }},
         {"notes", [](const QString& suffix) { noteStates(suffix, save); }},
