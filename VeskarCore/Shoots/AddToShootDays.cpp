@@ -96,12 +96,14 @@ std::vector<Shoot> shoots(const QString& mountPoint, const QString& day, NewShoo
             clients.emplace_back(std::nullopt);
         }
         for (const auto& client : clients) {
-            QStringList parts;
-            if (!parentOfClients.path.isEmpty()) parts << parentOfClients.path;
-            if (client && !client->isEmpty()) parts << *client;
+            // The client's folder is as listed; the fixed levels below it are
+            // taken as the drive spells them, as the levels above it are.
+            const QString clientPath = ShootListing::join(parentOfClients.path, client.value_or(QString()));
+            QStringList below;
             for (const QString& f : fixedBelow)
-                if (!f.isEmpty()) parts << f;
-            const QString parent = parts.join(u'/');
+                if (!f.isEmpty()) below << f;
+            const QString parent =
+                ShootListing::join(clientPath, ShootListing::spelledOnDrive(under(mountPoint, clientPath), below.join(u'/')));
             for (const QString& entry : ShootListing::visibleSorted(under(mountPoint, parent))) {
                 const QString rel = ShootListing::join(parent, entry);
                 bool counts = std::any_of(dayNames.begin(), dayNames.end(),

@@ -121,3 +121,25 @@ TEST(ProjectsOfADay, ADayTheZoneSkipsWholeIsNoDayOfAnyFolder) {
     EXPECT_EQ(AddToShoot::shoots(root, "2011-12-31", DateStyle::ddmmyy, classic, {}),
               (std::vector<AddToShoot::Shoot>{{"Acme", "31.12.11 Party", "2011/Client work/Acme/31.12.11 Party"}}));
 }
+
+// A fixed level below the client (Clients › client › Projects) that the drive
+// spells in another letter case: the projects of the day in it are found by
+// their names, at the path the drive has, and once even when also recorded.
+TEST(ProjectsOfADay, AFixedLevelBelowTheClientIsTakenAsTheDriveSpellsIt) {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const FolderTemplate layout({FolderTemplate::Level::fixed("Clients"), FolderTemplate::Level::client(),
+                                 FolderTemplate::Level::fixed("Projects")},
+                                DateStyle::iso, true, {}, "test");
+    makeFolders(root, {"clients/Acme/projects/2025-05-31 Wedding", "clients/Beta/PROJECTS/2025-05-31 Party"});
+    const auto paths = [&](const std::map<QString, QString>& recorded) {
+        QStringList out;
+        for (const AddToShoot::Shoot& s : AddToShoot::shoots(root, "2025-05-31", DateStyle::iso, layout, recorded))
+            out << s.client + ":" + s.name + ":" + s.path;
+        return out;
+    };
+    const QStringList expected{"Acme:2025-05-31 Wedding:clients/Acme/projects/2025-05-31 Wedding",
+                               "Beta:2025-05-31 Party:clients/Beta/PROJECTS/2025-05-31 Party"};
+    EXPECT_EQ(paths({}), expected);
+    EXPECT_EQ(paths({{"clients/Acme/projects/2025-05-31 Wedding", "2025-05-31"}}), expected);
+}
