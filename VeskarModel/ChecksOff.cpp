@@ -10,10 +10,9 @@ bool ChecksOff::storedOff(Catalog& catalog) {
 bool ChecksOff::canSwitchChecksOff() { return !host_.somethingWrites(); }
 
 void ChecksOff::store(bool off) {
-    // A failed write is logged; the mode still changes for this run.
-    host_.writeSettingsLater([off](Catalog& catalog) {
-        ModelSettings::write(catalog, QString::fromLatin1(setting),
-                             off ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
+    // A write the catalog refuses is told; the mode still changes for this run.
+    host_.keepSettingLater([off](Catalog& catalog) {
+        catalog.setSetting(QString::fromLatin1(setting), off ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
     });
 }
 

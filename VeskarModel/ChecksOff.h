@@ -19,7 +19,7 @@ public:
     // No card copy, sort copy or backup runs: only then may checks go off.
     bool canSwitchChecksOff();
     // Switches checks on or off: keeps the mode and writes the setting off the
-    // GUI thread (a write error still switches for this run), then the model
+    // GUI thread (a write error is told, and still switches for this run), then the model
     // starts or stops the work and tells the shell (hooks.windows.asleepChanged).
     // Nothing without the model's canSleep (AppModel::Setup), when the mode is
     // already the one asked for, or when switching off while something writes.

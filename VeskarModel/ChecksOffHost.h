@@ -18,8 +18,10 @@ public:
     // A card copy, a sort copy or a backup runs: a backup writes to its drive like a copy does.
     virtual bool somethingWrites() = 0;
     virtual Catalog& catalog() const = 0;
-    // Writes settings off the GUI thread, one at a time in the order asked for.
-    virtual Tasks::Task writeSettingsLater(std::function<void(Catalog&)> write) = 0;
+    // Writes a setting the user chose off the GUI thread, one at a time in the
+    // order asked for; one the catalog refuses is told to the user (the choice
+    // holds for this run only).
+    virtual Tasks::Task keepSettingLater(std::function<void(Catalog&)> write) = 0;
     // The mode changed: everything checks-on runs starts again (on), or stops
     // without popping anything up (off); then the mode is announced and the
     // shell told.

@@ -14,6 +14,12 @@ QString notCheckedAfterCopy(const QString& name, const QString& detail) {
            what;
 }
 
+QString settingNotSaved(const QString& detail) {
+    const QString what = detail.isEmpty() ? QStringLiteral("Unknown error") : detail;
+    return QStringLiteral("That setting couldn't be saved (") + what +
+           QStringLiteral("), so it holds only until Veskar quits.");
+}
+
 QString plugInWorkingFirst() { return QStringLiteral("Plug in your working drive first."); }
 
 QString notMade(const QString& detail) {

@@ -27,6 +27,10 @@ QString notMade(const QString& detail);
 // give back: its folder set-up cannot open until the drives are read again.
 QString notReadBack(const QString& name);
 
+// A setting the user chose that the catalog refused to store: it holds for
+// this run of the program only.
+QString settingNotSaved(const QString& detail);
+
 // The notice when folders are asked for on a working drive that isn't plugged in.
 QString plugInWorkingFirst();
 

@@ -225,6 +225,7 @@ public:
     BackupCheck& backupCheck() override;
     Task trackJob(std::function<Task()> job) override;
     Task writeSettingsLater(std::function<void(Catalog&)> write) override;
+    Task keepSettingLater(std::function<void(Catalog&)> write) override;
     Task idle();
     Task backupsSettled();
 
@@ -602,7 +603,7 @@ private:
     // Settings written off this thread, one at a time in the order asked for;
     // the settings objects, made after the pools and the queue they use.
     SettingWrites settingWrites_;
-    SidebarSettings sidebar_{[this](std::function<void(Catalog&)> write) { return writeSettingsLater(std::move(write)); }};
+    SidebarSettings sidebar_{[this](std::function<void(Catalog&)> write) { return keepSettingLater(std::move(write)); }};
     SecondCopyAnswers secondCopyAnswers_{driveList_, driveSessions_, cards_, catalog_, utility_};
     DontCountRules dontCountRules_{static_cast<DontCountHost&>(*this), settingWrites_.pool()};
     CopyOptions copyOptions_{static_cast<CopyOptionsHost&>(*this), settingWrites_.pool()};

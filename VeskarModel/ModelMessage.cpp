@@ -24,6 +24,10 @@ ModelMessage ModelMessage::notCheckedAfterCopy(const std::exception_ptr& error, 
     return failure(ModelFailure::of(error), name, MessageWords::notCheckedAfterCopy(name, ModelFailure::detail(error)));
 }
 
+ModelMessage ModelMessage::settingNotSaved(const std::exception_ptr& error) {
+    return failure(ModelFailure::of(error), {}, MessageWords::settingNotSaved(ModelFailure::detail(error)));
+}
+
 ModelMessage ModelMessage::notMade(const std::exception_ptr& error, const QString& subject) {
     return failure(ModelFailure::of(error), subject, MessageWords::notMade(ModelFailure::detail(error)));
 }

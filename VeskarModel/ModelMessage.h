@@ -26,6 +26,9 @@ public:
     // Folders that were not made (`subject`: the project or folder), told from
     // the error caught as MessageWords::notMade says it.
     static ModelMessage notMade(const std::exception_ptr& error, const QString& subject);
+    // A setting the user chose that could not be stored (it holds for this
+    // run), told from the error caught as MessageWords::settingNotSaved says it.
+    static ModelMessage settingNotSaved(const std::exception_ptr& error);
 
     // The failure's kind; none for a notice.
     const std::optional<FailureKind>& kind() const { return kind_; }

@@ -1,6 +1,17 @@
 #include "VeskarModel/ModelCore.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarModel/Flow.h"
+
+#include <exception>
+#include <memory>
+
+namespace {
+// What a setting's write threw (set on the queue, read once it ended).
+struct SettingKept {
+    std::shared_ptr<std::exception_ptr> failure = std::make_shared<std::exception_ptr>();
+};
+}  // namespace
 
 // The queue of setting writes as the model tracks it, and what the settings
 // objects (Settings/) reach of the model through their hosts.
@@ -9,6 +20,28 @@ ModelCore::Task ModelCore::writeSettingsLater(std::function<void(Catalog&)> writ
     const Task written = settingWrites_.write(std::move(write));
     jobs_.keep(written);
     return written;
+}
+
+ModelCore::Task ModelCore::keepSettingLater(std::function<void(Catalog&)> write) {
+    const SettingKept kept;
+    const Task written = writeSettingsLater([write = std::move(write), failure = kept.failure](Catalog& catalog) {
+        try {
+            write(catalog);
+        } catch (...) {
+            *failure = std::current_exception();  // told once it ended, on this thread
+        }
+    });
+    // The choice stays kept for this run; the user learns that the next start won't have it.
+    const Task told = Flow<SettingKept>(this, settingWrites_.pool(), QStringLiteral("storing a setting"), kept)
+                          .await([written](SettingKept&) { return written; },
+                                 [this](SettingKept& k, const Task&) {
+                                     if (*k.failure)
+                                         tellFailure(*k.failure, QStringLiteral("storing a setting"),
+                                                     ModelMessage::settingNotSaved(*k.failure));
+                                 })
+                          .start();
+    jobs_.keep(told);
+    return told;
 }
 
 bool ModelCore::copiesXML() const { return kept_.copiesXML; }

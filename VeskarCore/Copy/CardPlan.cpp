@@ -24,11 +24,7 @@ bool copiesXML(Catalog& catalog) {
 }
 
 void setCopiesXML(bool on, Catalog& catalog) {
-    try {
-        catalog.setSetting(xmlSetting, on ? QStringLiteral("on") : QStringLiteral("off"));
-    } catch (const std::exception& e) {
-        passedOver("storing the setting", xmlSetting, e);
-    }
+    catalog.setSetting(xmlSetting, on ? QStringLiteral("on") : QStringLiteral("off"));
 }
 
 namespace {

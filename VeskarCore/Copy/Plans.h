@@ -20,7 +20,7 @@ namespace VerifiedCopy {
 inline const QString xmlSetting = QStringLiteral("copy.xml");
 // Camera XML companions are copied unless the setting says exactly "off".
 bool copiesXML(Catalog& catalog);
-// Stores "on" or "off"; a failed store is ignored.
+// Stores "on" or "off"; a store the catalog refuses throws its CatalogError.
 void setCopiesXML(bool on, Catalog& catalog);
 
 // The copy of a card's files that its latest check found not yet safe, each

@@ -62,8 +62,7 @@ void GettingToKnow::setKnowDays(int days) {
 void GettingToKnow::knowWholeDrive(const DriveRecord& d) {
     const QString id = d.uuid;
     host_.changeKeptSettings([&](KeptSettings& k) { k.wholeDrives.insert(id); });
-    host_.writeSettingsLater(
-        [id](Catalog& catalog) { ModelSettings::write(catalog, knowWholeSetting(id), QStringLiteral("on")); });
+    host_.keepSettingLater([id](Catalog& catalog) { catalog.setSetting(knowWholeSetting(id), QStringLiteral("on")); });
     if (known_.drop(id, &KnownDrive::knowPaused)) {
         host_.syncGate();
         emit pausesChanged();

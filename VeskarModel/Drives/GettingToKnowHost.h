@@ -19,6 +19,9 @@ public:
     virtual void changeKeptSettings(const std::function<void(KeptSettings&)>& edit) = 0;
     // Writes settings off the GUI thread, one at a time in the order asked for.
     virtual Tasks::Task writeSettingsLater(std::function<void(Catalog&)> write) = 0;
+    // A setting the user chose, written the same way; one the catalog refuses
+    // is told to the user (the choice holds for this run only).
+    virtual Tasks::Task keepSettingLater(std::function<void(Catalog&)> write) = 0;
     // Brings the background readers' gate in step (the user's pauses are in it).
     virtual void syncGate() = 0;
     virtual std::vector<DriveRecord> connectedWorking() const = 0;

@@ -20,7 +20,7 @@ bool CopyOptions::copiesXML() const { return host_.keptSettings().copiesXML; }
 void CopyOptions::setCopiesXML(bool on) {
     host_.changeKeptSettings([on](KeptSettings& k) { k.copiesXML = on; });
     const Tasks::Task written =
-        host_.writeSettingsLater([on](Catalog& catalog) { VerifiedCopy::setCopiesXML(on, catalog); });
+        host_.keepSettingLater([on](Catalog& catalog) { VerifiedCopy::setCopiesXML(on, catalog); });
     // The plans take the choice as kept: they are made again once it is
     // written, and idle() waits for them from here on.
     host_.trackJob([this, written] {

@@ -29,8 +29,8 @@ void SidebarSettings::restore(Stored stored) {
 void SidebarSettings::setShowBackups(bool on) {
     backupChecksOn_ = on;
     const std::optional<QString> value = on ? std::optional<QString>(QStringLiteral("on")) : std::nullopt;
-    // A failed write is logged; the switch stays as set for this run.
-    write_([value](Catalog& catalog) { ModelSettings::write(catalog, QString::fromLatin1(checksSetting), value); });
+    // A write the catalog refuses is told; the switch stays as set for this run.
+    write_([value](Catalog& catalog) { catalog.setSetting(QString::fromLatin1(checksSetting), value); });
     emit changed(Part::backupChecks);
 }
 

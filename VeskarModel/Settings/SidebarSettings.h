@@ -19,7 +19,8 @@ class SidebarSettings final : public QObject {
 public:
     enum class Part { folds, backupChecks };
     Q_ENUM(Part)
-    // Writes a setting off the GUI thread, after those asked for before.
+    // Writes a setting off the GUI thread, after those asked for before; one
+    // the catalog refuses (the write throws) is told to the user.
     using Writer = std::function<Tasks::Task(std::function<void(Catalog&)>)>;
 
     // Both settings as stored.

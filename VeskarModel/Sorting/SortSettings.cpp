@@ -1,7 +1,6 @@
 #include "VeskarModel/Sorting/SortSettings.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarModel/ModelSettings.h"
 #include "VeskarModel/Settings/KeptSettingsHost.h"
 
 #include <QThread>
@@ -19,9 +18,8 @@ void SortSettings::setPopsUp(bool on) {
     onThread();
     host_.changeKeptSettings([on](KeptSettings& k) { k.sortPopsUp = on; });
     // Stored as KeptSettings::read reads it back: "off", or nothing.
-    host_.writeSettingsLater([on](Catalog& catalog) {
-        ModelSettings::write(catalog, QStringLiteral("sort.popup"),
-                             on ? std::nullopt : std::optional<QString>(QStringLiteral("off")));
+    host_.keepSettingLater([on](Catalog& catalog) {
+        catalog.setSetting(QStringLiteral("sort.popup"), on ? std::nullopt : std::optional<QString>(QStringLiteral("off")));
     });
 }
 

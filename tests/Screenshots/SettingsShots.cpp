@@ -5,6 +5,8 @@
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/ChecksOff.h"
+#include "VeskarModel/MessageWords.h"
+#include "VeskarModel/Messages.h"
 #include "VeskarUI/Settings/SettingsView.h"
 
 #include <QApplication>
@@ -93,6 +95,11 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::otherProgram);
     m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::notPossible);
     shoot(m, SettingsPage::main(), "settings-main-keys-not-held", suffix, save);
+    // A switch the catalog could not store: said at the top of the page, in the window as it opens.
+    m.messages().put(ModelMessage::failure(FailureKind::catalog, {},
+                                           MessageWords::settingNotSaved("catalogue: database or disk is full")));
+    shoot(m, SettingsPage::main(), "settings-main-not-saved", suffix, save, true);
+    m.messages().dismiss();
     // With checks off, what would reach a drive is disabled, and the keys are let go.
     m.checksOff().setChecks(false);
     for (const GlobalKeys::Key key : {GlobalKeys::Key::sort, GlobalKeys::Key::openBoth})
@@ -116,6 +123,13 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     shoot(*longNames.model, SettingsPage::main(), "settings-main-long-names", suffix, save, true);
     shoot(*longNames.model, SettingsPage::drive("W1"), "settings-drive-long-name", suffix, save, true);
     shoot(*longNames.model, SettingsPage::backups(), "settings-backups-long-names", suffix, save, true);
+    // A long reason why a setting was not stored, above a long drive name.
+    longNames.model->messages().put(ModelMessage::failure(
+        FailureKind::catalog, {},
+        MessageWords::settingNotSaved("catalogue: unable to open database file /home/someone/.local/share/Veskar/"
+                                      "catalog.sqlite-wal: the disk holding it was unplugged or went read-only")));
+    shoot(*longNames.model, SettingsPage::drive("W1"), "settings-drive-long-name-not-saved", suffix, save, true);
+    longNames.model->messages().dismiss();
     // A folder on this computer deep in the home folder, its folders named at
     // length: the line that says where it is takes up to three lines.
     std::optional<QString> deepId;

@@ -50,6 +50,11 @@ public:
             write(catalog_);
         });
     }
+    // The rules tell their own failures: nothing of theirs is written here.
+    Tasks::Task keepSettingLater(std::function<void(Catalog&)>) override {
+        ADD_FAILURE() << "a rule written as a setting that tells its own failure";
+        return Tasks::done();
+    }
     CopyOutcomes& copyOutcomes() override { return outcomes; }
     void tellFailure(const std::exception_ptr&, const QString& doing, ModelMessage) override { told << doing; }
     Tasks::Task addToChain(std::function<Tasks::Task()> work, const std::optional<QString>&) override {

@@ -69,6 +69,7 @@ private:
     const KeptSettings& keptSettings() const override { return kept_; }
     void changeKeptSettings(const std::function<void(KeptSettings&)>& edit) override { edit(kept_); }
     Task writeSettingsLater(std::function<void(Catalog&)>) override { return Tasks::done(); }
+    Task keepSettingLater(std::function<void(Catalog&)>) override { return Tasks::done(); }
     std::vector<DriveRecord> connectedWorking() const override { return {}; }
     void backupResultsChanged() override {}
     void refreshOnlyOnComputer() override {}
