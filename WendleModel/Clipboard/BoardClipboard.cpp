@@ -111,15 +111,19 @@ void BoardClipboard::pickPlaced(const QUuid& board, std::set<QUuid> ids) {
 bool BoardClipboard::command(Command command, const std::shared_ptr<Pasteboard>& pasteboard) {
     const std::optional<QUuid> board = host_.boardInFront();
     if (!board) return false;
+    // A board away on the other computer takes nothing, as it takes no drop:
+    // no paste, no duplicate, and a cut only copies (nothing leaves it). What
+    // a paste would start (a video sheet, photos stored) would land nowhere.
+    const bool away = host_.isAway(*board);
     switch (command) {
     case Command::copy:
         return pasteboard && copyPicked(*board, false, pasteboard);
     case Command::cut:
-        return pasteboard && copyPicked(*board, true, pasteboard);
+        return pasteboard && copyPicked(*board, !away, pasteboard);
     case Command::paste:
-        return pasteboard && paste(*board, pasteboard);
+        return pasteboard && !away && paste(*board, pasteboard);
     case Command::duplicate:
-        return duplicate(*board);
+        return !away && duplicate(*board);
     case Command::selectAll:
         selectAllCards(*board);
         return true;

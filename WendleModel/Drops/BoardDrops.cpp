@@ -108,11 +108,16 @@ BoardDrops::Task BoardDrops::dropFiles(const QList<QUrl>& urls, const QList<QByt
     const bool anyPhoto = !photos.empty() || !images.isEmpty();
     for (const QByteArray& data : images) photos.push_back({{}, data});
     const Point camera = host_.camera();
+    const double shift = anyPhoto ? 140 : 0;
+    // Near the board's left or top edge a drop with documents is taken as made
+    // just far enough in for their cascade to start 20 from the edges: each
+    // card held at 20 on its own would lie on the one before, and the photos
+    // keep their place below them.
+    if (at && !documents.isEmpty()) at = Point{std::max(at->x, 20.0 + 120), std::max(at->y, 20.0 + 30 + shift)};
     QList<Task> tasks;
     if (anyPhoto) tasks << photoStep(std::move(photos), board, at ? Point{at->x, at->y - 30} : Point{camera.x, camera.y - 120});
     if (!documents.isEmpty()) {
         const Point base = at ? Point{at->x - 120, at->y - 30} : Point{camera.x - 120, camera.y - 30};
-        const double shift = anyPhoto ? 140 : 0;
         tasks << documentStep(documents, board, [base, shift](const Board&, int i) {
             return Point{base.x + 26.0 * i, base.y + 26.0 * i - shift};
         });

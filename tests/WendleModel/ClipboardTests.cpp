@@ -7,6 +7,7 @@
 #include "WendleModel/Briefs/BoardBriefs.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/Videos/BoardVideos.h"
@@ -416,6 +417,60 @@ TEST_F(ClipboardTest, NoCommandReachesABoardWithSomethingOverIt) {
     }
     EXPECT_TRUE(model->clipboard().command(Command::selectAll, pasteboard));
     EXPECT_EQ(model->selection(), b.free.front().id);
+}
+
+// A board away on the other computer takes nothing by the keys either, as
+// it takes no drop: a paste of our clip, text, photos or a movie, and a
+// duplicate, start nothing (no video sheet, no stored files) and leave the
+// pick on what the board holds. Copy still reads it, and Cut only copies.
+TEST_F(ClipboardTest, ABoardAwayTakesNoPasteNorDuplicate) {
+    Board b = board(1);
+    b.free = {note(1, "Kept", "")};
+    b.away = BoardAway{time.now};
+    start(b);
+    const QString photo = dir.path() + "/photo.png", movie = dir.path() + "/take.mov";
+    for (const auto& [path, bytes] : {std::pair{photo, pngBytes(40, 30)}, std::pair{movie, QByteArray("not a movie")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    CardClip own;
+    own.board = id(1);
+    own.cards = {note(2, "Pasted", "")};
+    const QStringList mediaBefore = QDir(openStore()->mediaFolder()).entryList(QDir::Files);
+    const struct {
+        const char* what;
+        std::function<void()> offer;
+        Command command;
+    } cases[] = {
+        {"our clip", [&] { pasteboard->clipBytes = *own.encode(); }, Command::paste},
+        {"text", [&] { pasteboard->plain = QStringLiteral("call at eight"); }, Command::paste},
+        {"a photo file", [&] { pasteboard->files = {QUrl::fromLocalFile(photo)}; }, Command::paste},
+        {"a picture", [&] { pasteboard->picture = pngBytes(40, 30); }, Command::paste},
+        {"a movie file", [&] { pasteboard->files = {QUrl::fromLocalFile(movie)}; }, Command::paste},
+        {"the picked card", [] {}, Command::duplicate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pasteboard->clear();
+        c.offer();
+        model->setSelection(id(601));
+        model->clipboard().command(c.command, pasteboard);
+        EXPECT_FALSE(model->videos().video());
+        EXPECT_FALSE(model->pictures().photoLandings().busy());
+        EXPECT_TRUE(model->clipboard().finishPastes(QDeadlineTimer(0)));
+        EXPECT_EQ(model->selection(), id(601));
+        EXPECT_TRUE(model->marked().empty());
+        EXPECT_EQ(one().free.size(), 1u);
+        EXPECT_EQ(QDir(openStore()->mediaFolder()).entryList(QDir::Files), mediaBefore);
+    }
+    pasteboard->clear();
+    EXPECT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+    ASSERT_TRUE(pasteboard->clipBytes);
+    pasteboard->clear();
+    EXPECT_TRUE(model->clipboard().command(Command::cut, pasteboard));
+    EXPECT_TRUE(pasteboard->clipBytes);
+    EXPECT_EQ(one().free.size(), 1u);
 }
 
 // What Select All and Duplicate pick is what Delete takes next: a section or

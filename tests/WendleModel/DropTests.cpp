@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <algorithm>
+#include <vector>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -161,6 +163,36 @@ TEST_F(DropTest, DocumentsCascadeAndTheLimitHolds) {
     EXPECT_EQ(one().free[1].y, 422);
     ASSERT_TRUE(one().free[0].media);
     EXPECT_EQ(openStore()->mediaData(one().free[0].media->file)->size(), 60'000'000);
+}
+
+// Documents dropped near the board's left or top edge keep their cascade,
+// 26 apart from 20 off the edges, rather than each being held at 20 and lying
+// on the one before; dropped with photos, the photos stay below them.
+TEST_F(DropTest, DocumentsDroppedNearTheEdgeKeepTheirCascade) {
+    const struct {
+        const char* what;
+        bool withPhoto;
+    } cases[] = {{"documents alone", false}, {"documents and a photo", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<QUrl> urls{document("a.pdf", 10), document("b.pdf", 10), document("c.pdf", 10)};
+        if (c.withPhoto) urls << photo("wide.jpg", 600, 400);
+        const std::size_t before = one().free.size();
+        drop(urls, Point{40, 40});
+        std::vector<FreeCard> documents, photos;
+        for (std::size_t i = before; i < one().free.size(); ++i)
+            (one().free[i].kind == FreeKind::file ? documents : photos).push_back(one().free[i]);
+        ASSERT_EQ(documents.size(), 3u);
+        std::sort(documents.begin(), documents.end(), [](const FreeCard& a, const FreeCard& b) { return a.title < b.title; });
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(documents[i].x, 20 + 26.0 * double(i)) << i;
+            EXPECT_EQ(documents[i].y, 20 + 26.0 * double(i)) << i;
+        }
+        ASSERT_EQ(photos.size(), c.withPhoto ? 1u : 0u);
+        if (c.withPhoto) {
+            EXPECT_EQ(photos[0].y - documents[0].y, 140);  // as far from the edge
+        }
+    }
 }
 
 // Photos and a document together: the document is lifted 140; with no
