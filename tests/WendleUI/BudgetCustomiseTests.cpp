@@ -336,6 +336,34 @@ TEST_F(BudgetCustomiseTest, CurrencyAndCentsAsTheLocaleWritesThem) {
     }
 }
 
+// The arrow keys walk the currencies in the order the picker shows them, each
+// stored as it is reached, never back to one already passed; once the
+// keyboard leaves the picker, the budget's own code stands first again.
+TEST_F(BudgetCustomiseTest, TheArrowKeysWalkTheCurrenciesInTheirShownOrder) {
+    const CustomiseLocale australia(kAustralia);
+    open(Budget::starting());
+    BudgetCustomise* shown = panel();
+    ASSERT_TRUE(shown);
+    QComboBox* choice = shown->currencyChoice();
+    QStringList listed;
+    for (int i = 0; i < choice->count(); ++i) listed << choice->itemText(i);
+    choice->setFocus(Qt::TabFocusReason);
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        QTest::keyClick(choice, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(stored().currency, std::optional<QString>(listed[step]));
+        EXPECT_EQ(choice->currentText(), listed[step]);
+    }
+    QTest::keyClick(choice, Qt::Key_Up);
+    settle();
+    EXPECT_EQ(stored().currency, std::optional<QString>(listed[3]));
+    shown->summarySwitch()->setFocus(Qt::BacktabFocusReason);
+    settle();
+    EXPECT_EQ(choice->itemText(1), listed[3]);
+    EXPECT_EQ(choice->currentIndex(), 1);
+}
+
 // Every switch, checkbox, move, take-off, add, currency and cents change is
 // one undo step, and Undo shows in the open panel at once; a title typed in
 // one go is one step; each total stored from the panel is a step of its own.
