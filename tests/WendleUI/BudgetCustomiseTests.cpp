@@ -549,3 +549,33 @@ TEST_F(BudgetCustomiseTest, ButtonsThatCannotBePressedReadDimmerInEitherPalette)
     }
     QApplication::setPalette(before);
 }
+
+// Columns added and taken off leave the panel as tall as what it holds, no
+// taller: never swollen with gaps between its parts, nor running off the
+// bottom of the screen while it would fit on it.
+TEST_F(BudgetCustomiseTest, ThePanelKeepsToItsContentAsColumnsComeAndGo) {
+    const CustomiseLocale australia(kAustralia);
+    open(audBudget());
+    BudgetCustomise* shown = panel();
+    ASSERT_TRUE(shown);
+    const QRect room = shown->screen()->availableGeometry();
+    const auto fits = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(shown->height(), shown->sizeHint().height());
+        if (shown->sizeHint().height() <= room.height()) {
+            EXPECT_TRUE(room.contains(shown->geometry()));
+        }
+    };
+    const int before = shown->height();
+    for (int i = 0; i < 4; ++i) {
+        choose(shown->columns(), QStringLiteral("Your own column"));
+        fits("added");
+    }
+    EXPECT_GT(shown->height(), before);
+    for (int i = 0; i < 4; ++i) {
+        const auto& rows = shown->columns()->rows();
+        click(rows.at(rows.size() - 2).takeOff);
+        fits("taken off");
+    }
+    EXPECT_EQ(shown->height(), before);
+}
