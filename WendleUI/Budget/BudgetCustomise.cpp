@@ -189,6 +189,9 @@ void BudgetCustomise::follow() {
     total_->follow(now.total, moneyOf(now));
     columns_->follow(now);
     followMoney(now);
+    // The total row shown or hidden: each part of the panel is measured again,
+    // so that the panel takes the height it now needs, no more.
+    for (QLayout* part : findChildren<QLayout*>()) part->invalidate();
     adjustSize();
 }
 

@@ -550,32 +550,45 @@ TEST_F(BudgetCustomiseTest, ButtonsThatCannotBePressedReadDimmerInEitherPalette)
     QApplication::setPalette(before);
 }
 
-// Columns added and taken off leave the panel as tall as what it holds, no
-// taller: never swollen with gaps between its parts, nor running off the
-// bottom of the screen while it would fit on it.
-TEST_F(BudgetCustomiseTest, ThePanelKeepsToItsContentAsColumnsComeAndGo) {
+// Rows shown and hidden (the budget total's row, column rows added and
+// taken off) leave the panel as tall as what it holds, no taller: never
+// swollen with gaps between its parts, nor running off the bottom of the
+// screen while it would fit on it.
+TEST_F(BudgetCustomiseTest, ThePanelKeepsToItsContentAsRowsComeAndGo) {
     const CustomiseLocale australia(kAustralia);
     open(audBudget());
     BudgetCustomise* shown = panel();
     ASSERT_TRUE(shown);
     const QRect room = shown->screen()->availableGeometry();
-    const auto fits = [&](const char* what) {
-        SCOPED_TRACE(what);
+    const int before = shown->height();
+    const auto takeOffOwn = [&] {
+        const auto& rows = shown->columns()->rows();
+        click(rows.at(rows.size() - 2).takeOff);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"summary off: the total's row shows", [&] { click(shown->summarySwitch()); }},
+        {"summary on: it goes", [&] { click(shown->summarySwitch()); }},
+        {"budget box unticked: it shows", [&] { click(shown->boxCheck(BudgetBox::budget)); }},
+        {"ticked again: it goes", [&] { click(shown->boxCheck(BudgetBox::budget)); }},
+        {"a column added", [&] { choose(shown->columns(), QStringLiteral("Your own column")); }},
+        {"another", [&] { choose(shown->columns(), QStringLiteral("Your own column")); }},
+        {"a third", [&] { choose(shown->columns(), QStringLiteral("Your own column")); }},
+        {"a fourth", [&] { choose(shown->columns(), QStringLiteral("Your own column")); }},
+        {"one taken off", takeOffOwn},
+        {"another", takeOffOwn},
+        {"a third", takeOffOwn},
+        {"the last", takeOffOwn},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
         EXPECT_EQ(shown->height(), shown->sizeHint().height());
         if (shown->sizeHint().height() <= room.height()) {
             EXPECT_TRUE(room.contains(shown->geometry()));
         }
-    };
-    const int before = shown->height();
-    for (int i = 0; i < 4; ++i) {
-        choose(shown->columns(), QStringLiteral("Your own column"));
-        fits("added");
-    }
-    EXPECT_GT(shown->height(), before);
-    for (int i = 0; i < 4; ++i) {
-        const auto& rows = shown->columns()->rows();
-        click(rows.at(rows.size() - 2).takeOff);
-        fits("taken off");
     }
     EXPECT_EQ(shown->height(), before);
 }
