@@ -193,6 +193,8 @@ void BudgetCustomise::follow() {
     // so that the panel takes the height it now needs, no more.
     for (QLayout* part : findChildren<QLayout*>()) part->invalidate();
     adjustSize();
+    // Grown while open, it moves up as far as it takes to stay whole on its screen.
+    if (isVisible()) PopupPlace::keepWhole(*this, anchor_.center());
 }
 
 void BudgetCustomise::followMoney(const Budget& now) {

@@ -592,3 +592,21 @@ TEST_F(BudgetCustomiseTest, ThePanelKeepsToItsContentAsRowsComeAndGo) {
     }
     EXPECT_EQ(shown->height(), before);
 }
+
+// A panel opened just above the bottom of the screen stays whole on it as a
+// column added makes it taller.
+TEST_F(BudgetCustomiseTest, ThePanelGrownStaysWholeOnItsScreen) {
+    const CustomiseLocale australia(kAustralia);
+    open(audBudget());
+    BudgetCustomise* shown = panel();
+    ASSERT_TRUE(shown);
+    const QRect room = shown->screen()->availableGeometry();
+    // The button's place with room for the panel under it, and no more.
+    const QRect button(room.left() + 200, room.bottom() - 6 - shown->height() - 24, 90, 24);
+    shown->showUnder(button);
+    ASSERT_EQ(shown->geometry().top(), button.bottom() + 6);
+    ASSERT_TRUE(room.contains(shown->geometry()));
+    choose(shown->columns(), QStringLiteral("Your own column"));
+    EXPECT_TRUE(room.contains(shown->geometry()));
+    EXPECT_EQ(shown->height(), shown->sizeHint().height());
+}
