@@ -88,6 +88,9 @@ void BudgetColumnList::follow(const Budget& budget) {
             list_->removeWidget(row.box);
             row.box->deleteLater();
         }
+        // The panel measured the list while the old rows and the new stood
+        // in it together: it measures it again without the old ones.
+        updateGeometry();
     }
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (!rows_[i].title->hasFocus() && rows_[i].title->text() != budget.columns[i].title)

@@ -13,6 +13,7 @@
 #include "WendleUI/Small/SwitchSegment.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -142,6 +143,7 @@ void BudgetCustomise::buildMoney(QVBoxLayout& column) {
     currencyRow->addWidget(currencyLabel);
     currencyRow->addWidget(currency_, 1);
     column.addLayout(currencyRow);
+    currency_->installEventFilter(this);
     connect(currency_, &QComboBox::activated, this, [this](int index) {
         const QString code = currency_->itemData(index).toString();
         change(false, [&](Budget& b) { b.currency = code.isEmpty() ? std::nullopt : std::optional<QString>(code); });
@@ -187,22 +189,45 @@ void BudgetCustomise::follow() {
     total_->follow(now.total, moneyOf(now));
     columns_->follow(now);
     followMoney(now);
+    // The total row shown or hidden: each part of the panel is measured again,
+    // so that the panel takes the height it now needs, no more.
+    for (QLayout* part : findChildren<QLayout*>()) part->invalidate();
     adjustSize();
+    // Grown while open, it moves up as far as it takes to stay whole on its screen.
+    if (isVisible()) PopupPlace::keepWhole(*this, anchor_.center());
 }
 
 void BudgetCustomise::followMoney(const Budget& now) {
     const QSignalBlocker quiet(currency_);
     const QString machine = Budget::localeCurrency();
-    currency_->clear();
-    currency_->addItem(BudgetWords::thisComputers(machine), QString());
-    for (const QString& code : Budget::currencyChoices(now.currency, machine)) currency_->addItem(code, code);
-    const int own = now.currency && *now.currency != machine ? currency_->findData(*now.currency) : 0;
-    currency_->setCurrentIndex(std::max(0, own));
+    const bool own = now.currency && *now.currency != machine;
+    // While the picker has the keyboard its list keeps the order it shows, so
+    // that the arrow keys walk it on (the code just chosen would otherwise
+    // come first, and the next key go back to the one before); the budget's
+    // own code comes first again once the keyboard leaves it.
+    const bool keepOrder = currency_->hasFocus() && currency_->count() > 0 &&
+                           currency_->itemText(0) == BudgetWords::thisComputers(machine) &&
+                           (!own || currency_->findData(*now.currency) > 0);
+    if (!keepOrder) {
+        currency_->clear();
+        currency_->addItem(BudgetWords::thisComputers(machine), QString());
+        for (const QString& code : Budget::currencyChoices(now.currency, machine)) currency_->addItem(code, code);
+    }
+    currency_->setCurrentIndex(own ? std::max(0, currency_->findData(*now.currency)) : 0);
     const QString code = now.currencyCode();
     whole_->setText(Budget::money(1800, code, false, QLocale()));
     cents_->setText(Budget::money(1800, code, true, QLocale()));
     const QSignalBlocker quietWhole(whole_), quietCents(cents_);
     (now.cents ? cents_ : whole_)->setChecked(true);
+}
+
+bool BudgetCustomise::eventFilter(QObject* watched, QEvent* event) {
+    // The keyboard gone from the currency picker (not into its own list): the
+    // list is put in its usual order.
+    if (watched == currency_ && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        followMoney(budget());
+    return QFrame::eventFilter(watched, event);
 }
 
 void BudgetCustomise::showUnder(const QRect& button) {

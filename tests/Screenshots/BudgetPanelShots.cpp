@@ -6,6 +6,7 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Budget/BudgetColumnList.h"
 #include "WendleUI/Budget/BudgetCustomise.h"
 #include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Budget/ReceiptPhoto.h"
@@ -16,8 +17,10 @@
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
+#include <QAction>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
@@ -41,8 +44,10 @@ Board panelBoard(const Budget& budget) {
     return board;
 }
 
-// The panel opened from the section's button, drawn by itself.
-void customiseShot(const QString& name, const Budget& budget, const std::function<void(QWidget&, const QString&)>& save) {
+// The panel opened from the section's button, drawn by itself once `act`
+// has been done in it.
+void customiseShot(const QString& name, const Budget& budget, const std::function<void(QWidget&, const QString&)>& save,
+                   const std::function<void(BudgetCustomise&)>& act = {}) {
     QTemporaryDir dir;
     auto store = shotStore(dir);
     const Board board = panelBoard(budget);
@@ -61,6 +66,10 @@ void customiseShot(const QString& name, const Budget& budget, const std::functio
     button->open(&canvas);
     settlePanelUntil([&] { return button->panel() && button->panel()->isVisible(); });
     if (BudgetCustomise* panel = button->panel()) {
+        if (act) {
+            act(*panel);
+            settle();
+        }
         save(*panel, name);
         panel->close();
     }
@@ -105,6 +114,14 @@ void budgetPanelStates(const QString& suffix, const std::function<void(QWidget&,
     budget.total = 2000;
     budget.addColumn(BudgetColumn::Kind::tax);
     customiseShot("budget-customise" + suffix, budget, save);
+    // Columns added while it is open: the panel as tall as its rows.
+    customiseShot("budget-customise-columns-added" + suffix, budget, save, [](BudgetCustomise& panel) {
+        for (int i = 0; i < 3; ++i) {
+            const QList<QAction*> entries = panel.columns()->addMenu()->actions();
+            if (!entries.isEmpty()) entries.last()->trigger();
+            settle();
+        }
+    });
     if (suffix.isEmpty()) {
         Budget off = budget;
         off.showSummary = false;

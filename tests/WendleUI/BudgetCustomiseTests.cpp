@@ -336,6 +336,34 @@ TEST_F(BudgetCustomiseTest, CurrencyAndCentsAsTheLocaleWritesThem) {
     }
 }
 
+// The arrow keys walk the currencies in the order the picker shows them, each
+// stored as it is reached, never back to one already passed; once the
+// keyboard leaves the picker, the budget's own code stands first again.
+TEST_F(BudgetCustomiseTest, TheArrowKeysWalkTheCurrenciesInTheirShownOrder) {
+    const CustomiseLocale australia(kAustralia);
+    open(Budget::starting());
+    BudgetCustomise* shown = panel();
+    ASSERT_TRUE(shown);
+    QComboBox* choice = shown->currencyChoice();
+    QStringList listed;
+    for (int i = 0; i < choice->count(); ++i) listed << choice->itemText(i);
+    choice->setFocus(Qt::TabFocusReason);
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        QTest::keyClick(choice, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(stored().currency, std::optional<QString>(listed[step]));
+        EXPECT_EQ(choice->currentText(), listed[step]);
+    }
+    QTest::keyClick(choice, Qt::Key_Up);
+    settle();
+    EXPECT_EQ(stored().currency, std::optional<QString>(listed[3]));
+    shown->summarySwitch()->setFocus(Qt::BacktabFocusReason);
+    settle();
+    EXPECT_EQ(choice->itemText(1), listed[3]);
+    EXPECT_EQ(choice->currentIndex(), 1);
+}
+
 // Every switch, checkbox, move, take-off, add, currency and cents change is
 // one undo step, and Undo shows in the open panel at once; a title typed in
 // one go is one step; each total stored from the panel is a step of its own.
@@ -520,4 +548,65 @@ TEST_F(BudgetCustomiseTest, ButtonsThatCannotBePressedReadDimmerInEitherPalette)
         settle();
     }
     QApplication::setPalette(before);
+}
+
+// Rows shown and hidden (the budget total's row, column rows added and
+// taken off) leave the panel as tall as what it holds, no taller: never
+// swollen with gaps between its parts, nor running off the bottom of the
+// screen while it would fit on it.
+TEST_F(BudgetCustomiseTest, ThePanelKeepsToItsContentAsRowsComeAndGo) {
+    const CustomiseLocale australia(kAustralia);
+    open(audBudget());
+    BudgetCustomise* shown = panel();
+    ASSERT_TRUE(shown);
+    const QRect room = shown->screen()->availableGeometry();
+    const int before = shown->height();
+    const auto takeOffOwn = [&] {
+        const auto& rows = shown->columns()->rows();
+        click(rows.at(rows.size() - 2).takeOff);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"summary off: the total's row shows", [&] { click(shown->summarySwitch()); }},
+        {"summary on: it goes", [&] { click(shown->summarySwitch()); }},
+        {"budget box unticked: it shows", [&] { click(shown->boxCheck(BudgetBox::budget)); }},
+        {"ticked again: it goes", [&] { click(shown->boxCheck(BudgetBox::budget)); }},
+        {"a column added", [&] { choose(shown->columns(), QStringLiteral("Your own column")); }},
+        {"another", [&] { choose(shown->columns(), QStringLiteral("Your own column")); }},
+        {"a third", [&] { choose(shown->columns(), QStringLiteral("Your own column")); }},
+        {"a fourth", [&] { choose(shown->columns(), QStringLiteral("Your own column")); }},
+        {"one taken off", takeOffOwn},
+        {"another", takeOffOwn},
+        {"a third", takeOffOwn},
+        {"the last", takeOffOwn},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(shown->height(), shown->sizeHint().height());
+        if (shown->sizeHint().height() <= room.height()) {
+            EXPECT_TRUE(room.contains(shown->geometry()));
+        }
+    }
+    EXPECT_EQ(shown->height(), before);
+}
+
+// A panel opened just above the bottom of the screen stays whole on it as a
+// column added makes it taller.
+TEST_F(BudgetCustomiseTest, ThePanelGrownStaysWholeOnItsScreen) {
+    const CustomiseLocale australia(kAustralia);
+    open(audBudget());
+    BudgetCustomise* shown = panel();
+    ASSERT_TRUE(shown);
+    const QRect room = shown->screen()->availableGeometry();
+    // The button's place with room for the panel under it, and no more.
+    const QRect button(room.left() + 200, room.bottom() - 6 - shown->height() - 24, 90, 24);
+    shown->showUnder(button);
+    ASSERT_EQ(shown->geometry().top(), button.bottom() + 6);
+    ASSERT_TRUE(room.contains(shown->geometry()));
+    choose(shown->columns(), QStringLiteral("Your own column"));
+    EXPECT_TRUE(room.contains(shown->geometry()));
+    EXPECT_EQ(shown->height(), shown->sizeHint().height());
 }
