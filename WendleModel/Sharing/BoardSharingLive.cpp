@@ -147,8 +147,9 @@ Tasks::Task BoardSharing::pushLive(const QUuid& board, bool refreshPDF) {
         const FeatureHost::BoardHandle b = self->host_.boardHandle(push->board);
         const bool freshPDF = push->refreshPDF || !(b && b->share && b->share->pdf);
         const Tasks::Task sent = self->shareNow(push->board, self->cardHeights_, freshPDF);
-        Tasks::afterDone(self, sent, [self, sent, phoneStep] {
+        Tasks::afterDone(self, sent, [self, sent, phoneStep, board = push->board] {
             if (self) self->pushEnded(sent);
+            if (self) self->keepPushProblem(board, sent);
             phoneStep();
         });
     };
@@ -162,6 +163,23 @@ void BoardSharing::pushEnded(const Tasks::Task& sent) {
     } catch (...) {
         liveFailed(ShareWork::caught());
     }
+}
+
+void BoardSharing::keepPushProblem(const QUuid& board, const Tasks::Task& sent) {
+    // The page online stays as it was: its changes have not reached the
+    // client, which the panel says rather than promise them in a few seconds.
+    const QString key = clientKey(board);
+    const std::optional<QString> failure = failureText(sent);
+    const auto kept = shareProblems_.find(key);
+    if (failure) {
+        if (kept != shareProblems_.end() && kept->second == *failure) return;
+        shareProblems_[key] = *failure;
+    } else if (kept != shareProblems_.end()) {
+        shareProblems_.erase(kept);
+    } else {
+        return;
+    }
+    emit changed();
 }
 
 void BoardSharing::endPush(const QUuid& board, const Tasks::Promise& promise,

@@ -179,6 +179,41 @@ TEST_F(LiveSharesTest, APushRefusedForGoodIsNotTriedAgainUntilTheBoardChanges) {
     }
 }
 
+// A published page whose changes the service refuses, or cannot take now,
+// keeps what the push met for the share panel, whose status line would
+// otherwise promise the client the changes in a few seconds; the next push
+// that goes clears it.
+TEST_F(LiveSharesTest, WhatAFailedPushMetIsKeptForThePanelUntilAPushGoes) {
+    publish();
+    const QString key = BoardSharing::clientKey(id(1));
+    const std::string page = "/api/boards/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const auto idle = [&] { return !model->sharing().livePushing() && model->sharing().sending().empty(); };
+    const struct {
+        shareStandIn::Scripted reply;
+        LiveProblemKind kind;
+    } cases[] = {
+        {shareStandIn::replyWith(413, R"({"error":"TooBig"})"), LiveProblemKind::tooBig},
+        {shareStandIn::replyWith(503, "{}"), LiveProblemKind::unexpected},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(round);
+        standIn->script("PUT", page, c.reply, 1);
+        edit(QStringLiteral("refused %1").arg(++round));
+        advance(4);
+        ASSERT_TRUE(waitFor(idle));
+        const auto kept = model->sharing().shareProblems().find(key);
+        ASSERT_NE(kept, model->sharing().shareProblems().end());
+        EXPECT_EQ(kept->second, ShareServer::Problem(c.kind, 503).message());
+        EXPECT_TRUE(model->sharing().shareNeedsUpdate(id(1), model->sharing().cardHeights()));
+
+        edit(QStringLiteral("taken %1").arg(round));
+        advance(4);
+        ASSERT_TRUE(waitFor([&] { return idle() && !model->sharing().shareNeedsUpdate(id(1), model->sharing().cardHeights()); }));
+        EXPECT_EQ(model->sharing().shareProblems().count(key), 0u);
+    }
+}
+
 TEST_F(LiveSharesTest, ABoardMetWhilePushingIsPushedOnceMoreWhenThePushEnds) {
     publish();
     edit(QStringLiteral("one"));
