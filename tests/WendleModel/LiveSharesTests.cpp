@@ -313,4 +313,28 @@ TEST_F(LiveSharesTest, APhonePageOnlineFollowsTheBoardButNotItsTicks) {
     EXPECT_TRUE(standIn->requests().empty());
 }
 
+// The crew phones' half likewise: what a push of the phone page online met
+// is kept for the phone panel until a push of it goes.
+TEST_F(LiveSharesTest, WhatAFailedPhonePushMetIsKeptForThePanelUntilAPushGoes) {
+    BoardPhones& phones = model->phones();
+    phones.phoneLinkOn(id(1));
+    ASSERT_EQ(finish(phones.sendToPhone(id(1), model->sharing().cardHeights())), std::nullopt);
+    const QString key = BoardPhones::phoneKey(id(1));
+    const auto idle = [&] { return !model->sharing().livePushing() && phones.sending().empty(); };
+    standIn->script("PUT", "/api/shootdays/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString(),
+                    shareStandIn::replyWith(413, R"({"error":"StorageFull"})"), 1);
+    edit(QStringLiteral("refused"));
+    advance(4);
+    ASSERT_TRUE(waitFor(idle));
+    const auto kept = phones.shareProblems().find(key);
+    ASSERT_NE(kept, phones.shareProblems().end());
+    EXPECT_EQ(kept->second, ShareServer::Problem(LiveProblemKind::storageFull).message());
+    EXPECT_TRUE(phones.phoneNeedsUpdate(id(1), model->sharing().cardHeights()));
+
+    edit(QStringLiteral("taken"));
+    advance(4);
+    ASSERT_TRUE(waitFor([&] { return idle() && !phones.phoneNeedsUpdate(id(1), model->sharing().cardHeights()); }));
+    EXPECT_EQ(phones.shareProblems().count(key), 0u);
+}
+
 }  // namespace
