@@ -208,8 +208,8 @@ private:
     bool phoneNeedsPush(const QUuid& board);
     void pushEnded(const Tasks::Task& sent);
     // What the push of a published page met, kept in shareProblems under the
-    // client key until a push goes.
-    void keepPushProblem(const QUuid& board, const Tasks::Task& sent);
+    // client key until a push goes, while `link` is the board's link on.
+    void keepPushProblem(const QUuid& board, const QUuid& link, const Tasks::Task& sent);
     // The finished task's failure as the user reads it; none when it ended well.
     static std::optional<QString> failureText(const Tasks::Task& task);
     void endPush(const QUuid& board, const Tasks::Promise& promise, const std::shared_ptr<std::function<void()>>& round);

@@ -82,7 +82,9 @@ Tasks::Task BoardSharing::putOnline(const QUuid& board, const CardHeights& heigh
     Tasks::afterDone(this, sent, [self, board, key, sent] {
         if (!self) return;
         self->starting_.erase(board);
+        // Its own outcome, over what a push before it met.
         if (const std::optional<QString> failure = failureText(sent)) self->shareProblems_[key] = *failure;
+        else self->shareProblems_.erase(key);
         emit self->changed();
     });
     return sent;

@@ -214,6 +214,27 @@ TEST_F(LiveSharesTest, WhatAFailedPushMetIsKeptForThePanelUntilAPushGoes) {
     }
 }
 
+// What a push met is said of the link it went for: a new link put online
+// meanwhile, which went, shows none of it.
+TEST_F(LiveSharesTest, APushsProblemIsNotSaidOfALinkMadeWhileItWent) {
+    publish();
+    const QUuid old = shown().share->link->id;
+    edit(QStringLiteral("changed"));
+    standIn->hold("PUT", "/api/boards/");
+    const Tasks::Task push = model->sharing().pushLive(id(1), false);
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    standIn->script("PUT", "/api/links/" + old.toString(QUuid::WithoutBraces).toUpper().toStdString(),
+                    shareStandIn::replyWith(413, R"({"error":"TooBig"})"), 1);
+    model->sharing().newShareLink(id(1));
+    const Tasks::Task renewed = model->sharing().putOnline(id(1), {});
+    standIn->release();
+    ASSERT_TRUE(waitFor([&] { return push.isFinished() && renewed.isFinished(); }));
+    ASSERT_TRUE(waitFor([&] { return !model->sharing().isStarting(id(1)) && !model->sharing().livePushing(); }));
+    ASSERT_TRUE(shown().share->published.has_value());
+    EXPECT_NE(shown().share->link->id, old);
+    EXPECT_EQ(model->sharing().shareProblems().count(BoardSharing::clientKey(id(1))), 0u);
+}
+
 TEST_F(LiveSharesTest, ABoardMetWhilePushingIsPushedOnceMoreWhenThePushEnds) {
     publish();
     edit(QStringLiteral("one"));
