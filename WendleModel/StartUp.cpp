@@ -238,7 +238,7 @@ SharingReach WendleModel::sharingReach(bool ownClock, bool live) {
         return phones_->phoneNeedsUpdate(board, heights);
     };
     reach.sendToPhone = [this](const QUuid& board, const CardHeights& heights) {
-        return phones_->sendToPhone(board, heights);
+        return phones_->pushToPhone(board, heights);
     };
     return reach;
 }

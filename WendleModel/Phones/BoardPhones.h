@@ -92,6 +92,10 @@ public:
     // gone before its turn); else the send's own outcome. A board without a
     // link on sends nothing.
     Tasks::Task sendToPhone(const QUuid& board, const CardHeights& heights);
+    // A live push of the page online: sent as above, and what it met kept in
+    // shareProblems until a push goes, while the link it went for is on. Ends
+    // as the send did, once that is kept.
+    Tasks::Task pushToPhone(const QUuid& board, const CardHeights& heights);
 
     // ---- State, said with `changed` ----
     const std::set<QUuid>& startingPhone() const { return startingPhone_; }
@@ -107,6 +111,7 @@ private:
     void setSending(const QString& key, std::optional<SendProgress> progress);
     // `token`: of the link the first upload started for.
     void startEnded(const QUuid& board, const QString& token, const Tasks::Task& sent);
+    void pushEnded(const QUuid& board, const QString& token, const Tasks::Task& sent);
 
     FeatureHost& host_;
     BoardSharing& sharing_;

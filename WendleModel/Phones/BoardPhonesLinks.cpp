@@ -22,6 +22,32 @@
 // link stays open once it shows off here.
 namespace wendle {
 
+namespace {
+
+// What the finished send met, as the user reads it; none when it went. With
+// `what`, a failure is logged after it.
+std::optional<QString> sendProblem(const Tasks::Task& sent, const char* what) {
+    try {
+        try {
+            QFuture<void>(sent).waitForFinished();
+        } catch (...) {
+            std::rethrow_exception(ShareWork::caught());
+        }
+    } catch (const ShareServer::Problem& problem) {
+        if (what) qCInfo(lcModel).noquote() << what << "-" << problem.message();
+        return problem.message();
+    } catch (const std::exception& e) {
+        if (what) qCInfo(lcModel).noquote() << what << "-" << e.what();
+        return PhoneWords::notOnline();
+    } catch (...) {
+        if (what) qCInfo(lcModel).noquote() << what;
+        return PhoneWords::notOnline();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<PhoneLink> BoardPhones::currentPhoneLink(const QUuid& board, const QString& token) const {
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
     if (!b || !b->phone || !b->phone->isOn() || b->phone->token != token) return std::nullopt;
@@ -77,27 +103,45 @@ void BoardPhones::startPhoneSharing(const QUuid& board, const CardHeights& heigh
 void BoardPhones::startEnded(const QUuid& board, const QString& token, const Tasks::Task& sent) {
     // A link switched off or renewed meanwhile has nothing to show: what its
     // send met is logged, and the link now on is not said to have met it.
-    const bool still = currentPhoneLink(board, token).has_value();
-    const auto say = [&](const QString& text) {
-        if (still) shareProblems_[phoneKey(board)] = text;
-    };
-    try {
+    const std::optional<QString> problem = sendProblem(sent, "Phone link: the first upload failed");
+    if (problem && currentPhoneLink(board, token)) shareProblems_[phoneKey(board)] = *problem;
+    startingPhone_.erase(board);
+    emit changed();
+}
+
+Tasks::Task BoardPhones::pushToPhone(const QUuid& board, const CardHeights& heights) {
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    const QString token = b && b->phone ? b->phone->token : QString();
+    const Tasks::Task sent = sendToPhone(board, heights);
+    // Ends once what the push met is kept, as the send ended.
+    Tasks::Promise ended = Tasks::startedPromise();
+    Tasks::afterDone(this, sent, [this, board, token, sent, ended] {
+        pushEnded(board, token, sent);
         try {
             QFuture<void>(sent).waitForFinished();
         } catch (...) {
-            std::rethrow_exception(ShareWork::caught());
+            ended->setException(std::current_exception());
         }
-    } catch (const ShareServer::Problem& problem) {
-        qCInfo(lcModel).noquote() << "Phone link: the first upload failed -" << problem.message();
-        say(problem.message());
-    } catch (const std::exception& e) {
-        qCInfo(lcModel).noquote() << "Phone link: the first upload failed -" << e.what();
-        say(PhoneWords::notOnline());
-    } catch (...) {
-        qCInfo(lcModel).noquote() << "Phone link: the first upload failed";
-        say(PhoneWords::notOnline());
+        ended->finish();
+    });
+    return ended->future();
+}
+
+void BoardPhones::pushEnded(const QUuid& board, const QString& token, const Tasks::Task& sent) {
+    // Said of the link the push went for while it is on; the push's failure
+    // is logged by the live updates.
+    if (!currentPhoneLink(board, token)) return;
+    const QString key = phoneKey(board);
+    const std::optional<QString> problem = sendProblem(sent, nullptr);
+    const auto kept = shareProblems_.find(key);
+    if (problem) {
+        if (kept != shareProblems_.end() && kept->second == *problem) return;
+        shareProblems_[key] = *problem;
+    } else if (kept != shareProblems_.end()) {
+        shareProblems_.erase(kept);
+    } else {
+        return;
     }
-    startingPhone_.erase(board);
     emit changed();
 }
 

@@ -148,7 +148,8 @@ public:
     // sharing is off no link is made (an address that cannot open would
     // look shared) and the task fails with switchedOff. A failure is kept,
     // as the user reads it, in shareProblems under the client key; the next
-    // try clears it.
+    // try clears it. So is what a live push of the published page met, until
+    // a push goes.
     Tasks::Task putOnline(const QUuid& board, const CardHeights& heights);
     // From putOnline until its send has ended.
     bool isStarting(const QUuid& board) const { return starting_.count(board) > 0; }
@@ -206,6 +207,11 @@ private:
     // was asked for.
     bool phoneNeedsPush(const QUuid& board);
     void pushEnded(const Tasks::Task& sent);
+    // What the push of a published page met, kept in shareProblems under the
+    // client key until a push goes, while `link` is the board's link on.
+    void keepPushProblem(const QUuid& board, const QUuid& link, const Tasks::Task& sent);
+    // The finished task's failure as the user reads it; none when it ended well.
+    static std::optional<QString> failureText(const Tasks::Task& task);
     void endPush(const QUuid& board, const Tasks::Promise& promise, const std::shared_ptr<std::function<void()>>& round);
     WebCopies::Makers makers(const FeatureHost::BoardHandle& board);
     SendSeams seamsFor(const QString& key, const QUuid& board, const QUuid& link);

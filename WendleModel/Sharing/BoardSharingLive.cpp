@@ -146,9 +146,11 @@ Tasks::Task BoardSharing::pushLive(const QUuid& board, bool refreshPDF) {
         if (!self->liveNeedsPush(push->board, push->refreshPDF)) return phoneStep();
         const FeatureHost::BoardHandle b = self->host_.boardHandle(push->board);
         const bool freshPDF = push->refreshPDF || !(b && b->share && b->share->pdf);
+        const std::optional<QUuid> link = b && b->share && b->share->link ? std::optional(b->share->link->id) : std::nullopt;
         const Tasks::Task sent = self->shareNow(push->board, self->cardHeights_, freshPDF);
-        Tasks::afterDone(self, sent, [self, sent, phoneStep] {
+        Tasks::afterDone(self, sent, [self, sent, phoneStep, board = push->board, link] {
             if (self) self->pushEnded(sent);
+            if (self && link) self->keepPushProblem(board, *link, sent);
             phoneStep();
         });
     };
@@ -162,6 +164,26 @@ void BoardSharing::pushEnded(const Tasks::Task& sent) {
     } catch (...) {
         liveFailed(ShareWork::caught());
     }
+}
+
+void BoardSharing::keepPushProblem(const QUuid& board, const QUuid& link, const Tasks::Task& sent) {
+    // The page online stays as it was: its changes have not reached the
+    // client, which the panel says rather than promise them in a few seconds.
+    // Said of the link the push went for, while it is on.
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    if (!b || !b->share || !b->share->isOn() || b->share->link->id != link) return;
+    const QString key = clientKey(board);
+    const std::optional<QString> failure = failureText(sent);
+    const auto kept = shareProblems_.find(key);
+    if (failure) {
+        if (kept != shareProblems_.end() && kept->second == *failure) return;
+        shareProblems_[key] = *failure;
+    } else if (kept != shareProblems_.end()) {
+        shareProblems_.erase(kept);
+    } else {
+        return;
+    }
+    emit changed();
 }
 
 void BoardSharing::endPush(const QUuid& board, const Tasks::Promise& promise,

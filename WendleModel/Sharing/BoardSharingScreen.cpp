@@ -28,25 +28,6 @@ Tasks::Task sharingRefused() {
     return refused.future();
 }
 
-// The finished task's failure as the user reads it; none when it ended well.
-std::optional<QString> sharingFailureText(const Tasks::Task& task) {
-    try {
-        try {
-            QFuture<void>(task).waitForFinished();
-        } catch (...) {
-            std::rethrow_exception(ShareWork::caught());
-        }
-    } catch (const ShareServer::Problem& problem) {
-        return problem.message();
-    } catch (const ShareServer::DataProblem& problem) {
-        return problem.message();
-    } catch (const std::exception& e) {
-        qCWarning(lcModel).noquote() << "Sharing: the board was not put online -" << e.what();
-        return QStringLiteral("The board couldn't be put online. Try again in a minute.");
-    }
-    return std::nullopt;
-}
-
 // One refresh of the links' activity: the boards still to ask and the calls running.
 struct ActivityRound {
     Tasks::Promise promise = Tasks::startedPromise();
@@ -70,6 +51,24 @@ std::vector<T> newest(std::vector<T> list, At at) {
 
 }  // namespace
 
+std::optional<QString> BoardSharing::failureText(const Tasks::Task& task) {
+    try {
+        try {
+            QFuture<void>(task).waitForFinished();
+        } catch (...) {
+            std::rethrow_exception(ShareWork::caught());
+        }
+    } catch (const ShareServer::Problem& problem) {
+        return problem.message();
+    } catch (const ShareServer::DataProblem& problem) {
+        return problem.message();
+    } catch (const std::exception& e) {
+        qCWarning(lcModel).noquote() << "Sharing: the board was not put online -" << e.what();
+        return QStringLiteral("The board couldn't be put online. Try again in a minute.");
+    }
+    return std::nullopt;
+}
+
 Tasks::Task BoardSharing::putOnline(const QUuid& board, const CardHeights& heights) {
     if (!reach_.shareServer || !reach_.shareServer().online()) return sharingRefused();
     if (!host_.boardHandle(board)) return Tasks::done();
@@ -83,7 +82,9 @@ Tasks::Task BoardSharing::putOnline(const QUuid& board, const CardHeights& heigh
     Tasks::afterDone(this, sent, [self, board, key, sent] {
         if (!self) return;
         self->starting_.erase(board);
-        if (const std::optional<QString> failure = sharingFailureText(sent)) self->shareProblems_[key] = *failure;
+        // Its own outcome, over what a push before it met.
+        if (const std::optional<QString> failure = failureText(sent)) self->shareProblems_[key] = *failure;
+        else self->shareProblems_.erase(key);
         emit self->changed();
     });
     return sent;

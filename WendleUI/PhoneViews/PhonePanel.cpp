@@ -139,17 +139,19 @@ void PhonePanel::follow() {
     const bool sendingNow = progress != phones.sending().end();
     const bool busy = sendingNow || phones.startingPhone().count(board_);
     const bool sent = link->sent.has_value();
-    const PhonePanelWords::Status line =
-        PhonePanelWords::status(sent, busy, sendingNow ? std::optional<QString>(progress->second.step) : std::nullopt,
-                                sent && !sendingNow && phones.phoneNeedsUpdate(board_, heights()));
+    const bool needsUpdate = sent && !sendingNow && phones.phoneNeedsUpdate(board_, heights());
+    // What the first upload, or the last push of the changes, met.
+    const auto problem = phones.shareProblems().find(key);
+    const bool failed = problem != phones.shareProblems().end();
+    const PhonePanelWords::Status line = PhonePanelWords::status(
+        sent, busy, sendingNow ? std::optional<QString>(progress->second.step) : std::nullopt, needsUpdate, failed);
     status_->setText(PhonePanelWords::statusText(line, link->sent));
     status_->setAccessibleName(status_->text());
     tryAgain_->setVisible(!sent && !busy);
     tryAgain_->setEnabled(server.online());
     sending_->setVisible(sendingNow);
     if (sendingNow) sending_->showProgress(progress->second);
-    const auto problem = phones.shareProblems().find(key);
-    const bool showProblem = !sent && !busy && problem != phones.shareProblems().end();
+    const bool showProblem = failed && !busy && (!sent || needsUpdate);
     problem_->setVisible(showProblem);
     problem_->setText(showProblem ? problem->second : QString());
 }

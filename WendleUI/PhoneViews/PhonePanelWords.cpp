@@ -31,10 +31,11 @@ QString shareTip() {
     return QStringLiteral("Share the shot list: a link (or code to scan) to open it on a phone and tick shots off");
 }
 
-Status status(bool sent, bool busy, const std::optional<QString>& step, bool needsUpdate) {
+Status status(bool sent, bool busy, const std::optional<QString>& step, bool needsUpdate, bool failed) {
     if (!sent) return busy ? Status::starting : Status::notOnline;
     if (step) return *step == PhoneWords::addingBoard() ? Status::addingBoard : Status::sending;
-    return needsUpdate ? Status::changed : Status::current;
+    if (!needsUpdate) return Status::current;
+    return failed ? Status::notReached : Status::changed;
 }
 
 QString statusText(Status status, std::optional<Date> sent) {
@@ -47,6 +48,7 @@ QString statusText(Status status, std::optional<Date> sent) {
         return QStringLiteral("The link works now. The board is on its way and shows on the phones when it's up.");
     case Status::sending: return ShareWords::sendingYourChanges();
     case Status::changed: return QStringLiteral("Live. Your changes go to the phones a few seconds after you stop.");
+    case Status::notReached: return QStringLiteral("Live, but your latest changes haven't reached the phones.");
     case Status::current: break;
     }
     // A moment no real date can be (a damaged or hostile record's) is left out.

@@ -22,8 +22,9 @@ QString tryAgain();
 QString shareTip();
 
 // What the status line says, decided once from the link and the send.
-enum class Status { starting, notOnline, addingBoard, sending, changed, current };
-Status status(bool sent, bool busy, const std::optional<QString>& step, bool needsUpdate);
+enum class Status { starting, notOnline, addingBoard, sending, changed, notReached, current };
+// `failed`: the last push of the page met a problem (the panel shows it).
+Status status(bool sent, bool busy, const std::optional<QString>& step, bool needsUpdate, bool failed);
 QString statusText(Status status, std::optional<Date> sent);
 
 }  // namespace wendle::PhonePanelWords

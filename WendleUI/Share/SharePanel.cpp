@@ -192,16 +192,18 @@ void SharePanel::follow() {
     const bool busy = sendingNow || sharing.isStarting(board_);
     const bool published = share->published.has_value();
     const CardHeights heights = reach_.heights ? reach_.heights() : CardHeights();
-    const ShareWords::Status line =
-        ShareWords::status(published, busy, sendingNow, published && !busy && sharing.shareNeedsUpdate(board_, heights));
+    const bool needsUpdate = published && !busy && sharing.shareNeedsUpdate(board_, heights);
+    // What the first send, or the last push of the changes, met.
+    const auto problem = sharing.shareProblems().find(key);
+    const bool failed = problem != sharing.shareProblems().end();
+    const ShareWords::Status line = ShareWords::status(published, busy, sendingNow, needsUpdate, failed);
     status_->setText(ShareWords::statusText(line, share->published));
     status_->setAccessibleName(status_->text());
     tryAgain_->setVisible(!published && !busy);
     tryAgain_->setEnabled(server.online());
     sending_->setVisible(sendingNow);
     if (sendingNow) sending_->showProgress(progress->second);
-    const auto problem = sharing.shareProblems().find(key);
-    const bool showProblem = !published && !busy && problem != sharing.shareProblems().end();
+    const bool showProblem = failed && !busy && (!published || needsUpdate);
     problem_->setVisible(showProblem);
     problem_->setText(showProblem ? problem->second : QString());
 }

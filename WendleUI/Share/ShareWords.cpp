@@ -33,10 +33,11 @@ QString newLinkConfirm() { return QStringLiteral("Make a new link"); }
 QString cancel() { return QStringLiteral("Cancel"); }
 QString tryAgain() { return QStringLiteral("Try again"); }
 
-Status status(bool published, bool busy, bool sending, bool needsUpdate) {
+Status status(bool published, bool busy, bool sending, bool needsUpdate, bool failed) {
     if (!published) return busy ? Status::starting : Status::notOnline;
     if (sending) return Status::sending;
-    return needsUpdate ? Status::changed : Status::current;
+    if (!needsUpdate) return Status::current;
+    return failed ? Status::notReached : Status::changed;
 }
 
 QString statusText(Status status, std::optional<Date> published) {
@@ -46,6 +47,7 @@ QString statusText(Status status, std::optional<Date> published) {
         return notOnlineTryAgain();
     case Status::sending: return sendingYourChanges();
     case Status::changed: return QStringLiteral("Live. Your changes go to your client a few seconds after you stop.");
+    case Status::notReached: return QStringLiteral("Live, but your latest changes haven't reached your client.");
     case Status::current: break;
     }
     // A moment no real date can be (a damaged or hostile record's) is left out.

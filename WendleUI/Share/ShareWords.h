@@ -40,8 +40,9 @@ QString cancel();
 QString tryAgain();
 
 // The status line, by what holds first.
-enum class Status { starting, notOnline, sending, changed, current };
-Status status(bool published, bool busy, bool sending, bool needsUpdate);
+enum class Status { starting, notOnline, sending, changed, notReached, current };
+// `failed`: the last push of the page met a problem (the panel shows it).
+Status status(bool published, bool busy, bool sending, bool needsUpdate, bool failed);
 QString statusText(Status status, std::optional<Date> published);
 
 // The sharing note: where links go, or why sharing is off.

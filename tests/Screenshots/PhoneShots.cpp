@@ -4,6 +4,7 @@
 #include "ShotStore.h"
 
 #include "WendleModel/Phones/BoardPhones.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BarButton.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <memory>
+#include <tuple>
 
 namespace {
 namespace phone_shots {
@@ -91,6 +93,19 @@ void phoneStates(const QString& suffix, const std::function<void(QWidget&, const
         save(root, "phone-panel-sending" + suffix);
         service->release();
         spinUntil([&] { return m.phones().sending().empty(); });
+
+        // Its changes refused by the service: said, not promised; the
+        // longest of the service's problems too.
+        m.update(harbour.id, [](Board& b) { b.scenes.at(0).shots.at(0).summary = QStringLiteral("Quay at night"); });
+        for (const auto& [status, body, name] : {std::tuple<int, QByteArray, QString>{429, "{}", "phone-panel-not-reached"},
+                                                 {413, R"({"error":"StorageFull"})", "phone-panel-not-reached-long"}}) {
+            service->fail("PUT", day.toUtf8(), status, body);
+            const Tasks::Task push = m.sharing().pushLive(harbour.id, false);
+            spinUntil([&] { return push.isFinished(); });
+            settle();
+            save(root, name + suffix);
+        }
+        service->fail({}, {});
 
         // A new link whose first put fails, then the same with sharing unreachable.
         service->fail("PUT", day.toUtf8());

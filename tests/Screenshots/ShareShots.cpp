@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <memory>
+#include <tuple>
 
 namespace {
 namespace share_shots {
@@ -84,6 +85,18 @@ void panelStates(const QString& suffix, const std::function<void(QWidget&, const
         m.update(harbour.id, [](Board& b) { b.title = QStringLiteral("Harbour launch film, second cut"); });
         settle();
         save(root, "share-panel-out-of-date" + suffix);
+
+        // Its changes refused by the service: said, not promised; the
+        // longest of the service's problems too.
+        for (const auto& [status, body, name] : {std::tuple<int, QByteArray, QString>{429, "{}", "share-panel-not-reached"},
+                                                 {413, R"({"error":"StorageFull"})", "share-panel-not-reached-long"}}) {
+            service->fail("PUT", "/api/boards/", status, body);
+            const Tasks::Task push = m.sharing().pushLive(harbour.id, false);
+            spinUntil([&] { return push.isFinished(); });
+            settle();
+            save(root, name + suffix);
+        }
+        service->fail({}, {});
 
         // A new link whose first put fails.
         service->fail("PUT", "/api/boards/");

@@ -7,11 +7,13 @@
 
 // A share service in this process for the screenshot scenes: every call
 // answered at once, unless the scene holds the calls of a method and path
-// start, or fails them (429).
+// start, or fails them (429, or the status and body given).
 struct ShotShareService {
     std::mutex lock;
     std::condition_variable freed;
     QByteArray holdMethod, holdPath, failMethod, failPath;
+    int failStatus = 429;
+    QByteArray failBody = "{}";
     int releases = 0;
     int held = 0;
     QByteArray activity = R"({"links":[]})";
@@ -19,7 +21,7 @@ struct ShotShareService {
     wendle::ShareServer::Reply answer(const wendle::ShareServer::Request& r) {
         std::unique_lock guard(lock);
         const QByteArray path = r.url.path().toUtf8();
-        if (!failMethod.isEmpty() && r.method == failMethod && path.startsWith(failPath)) return {429, "{}", false};
+        if (!failMethod.isEmpty() && r.method == failMethod && path.startsWith(failPath)) return {failStatus, failBody, false};
         if (!holdMethod.isEmpty() && r.method == holdMethod && path.startsWith(holdPath)) {
             ++held;
             const int round = releases;
@@ -49,9 +51,11 @@ struct ShotShareService {
         std::lock_guard guard(lock);
         return held;
     }
-    void fail(const QByteArray& method, const QByteArray& path) {
+    void fail(const QByteArray& method, const QByteArray& path, int status = 429, const QByteArray& body = "{}") {
         std::lock_guard guard(lock);
         failMethod = method;
         failPath = path;
+        failStatus = status;
+        failBody = body;
     }
 };

@@ -232,6 +232,7 @@ int main(int argc, char** argv) {
     const std::map<QByteArray, std::function<void(const QString&)>> subsets{
         {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
         {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
+        {"share", [](const QString& suffix) { shareStates(suffix, save); }},
         {"handoff", [](const QString& suffix) { handoffStates(suffix, save); }},
         {"intro", [](const QString& suffix) { introStates(suffix, save); }},
         {"settings", [](const QString& suffix) { settingsStates(suffix, save); }},

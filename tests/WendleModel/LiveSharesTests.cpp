@@ -179,6 +179,62 @@ TEST_F(LiveSharesTest, APushRefusedForGoodIsNotTriedAgainUntilTheBoardChanges) {
     }
 }
 
+// A published page whose changes the service refuses, or cannot take now,
+// keeps what the push met for the share panel, whose status line would
+// otherwise promise the client the changes in a few seconds; the next push
+// that goes clears it.
+TEST_F(LiveSharesTest, WhatAFailedPushMetIsKeptForThePanelUntilAPushGoes) {
+    publish();
+    const QString key = BoardSharing::clientKey(id(1));
+    const std::string page = "/api/boards/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const auto idle = [&] { return !model->sharing().livePushing() && model->sharing().sending().empty(); };
+    const struct {
+        shareStandIn::Scripted reply;
+        LiveProblemKind kind;
+    } cases[] = {
+        {shareStandIn::replyWith(413, R"({"error":"TooBig"})"), LiveProblemKind::tooBig},
+        {shareStandIn::replyWith(503, "{}"), LiveProblemKind::unexpected},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(round);
+        standIn->script("PUT", page, c.reply, 1);
+        edit(QStringLiteral("refused %1").arg(++round));
+        advance(4);
+        ASSERT_TRUE(waitFor(idle));
+        const auto kept = model->sharing().shareProblems().find(key);
+        ASSERT_NE(kept, model->sharing().shareProblems().end());
+        EXPECT_EQ(kept->second, ShareServer::Problem(c.kind, 503).message());
+        EXPECT_TRUE(model->sharing().shareNeedsUpdate(id(1), model->sharing().cardHeights()));
+
+        edit(QStringLiteral("taken %1").arg(round));
+        advance(4);
+        ASSERT_TRUE(waitFor([&] { return idle() && !model->sharing().shareNeedsUpdate(id(1), model->sharing().cardHeights()); }));
+        EXPECT_EQ(model->sharing().shareProblems().count(key), 0u);
+    }
+}
+
+// What a push met is said of the link it went for: a new link put online
+// meanwhile, which went, shows none of it.
+TEST_F(LiveSharesTest, APushsProblemIsNotSaidOfALinkMadeWhileItWent) {
+    publish();
+    const QUuid old = shown().share->link->id;
+    edit(QStringLiteral("changed"));
+    standIn->hold("PUT", "/api/boards/");
+    const Tasks::Task push = model->sharing().pushLive(id(1), false);
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    standIn->script("PUT", "/api/links/" + old.toString(QUuid::WithoutBraces).toUpper().toStdString(),
+                    shareStandIn::replyWith(413, R"({"error":"TooBig"})"), 1);
+    model->sharing().newShareLink(id(1));
+    const Tasks::Task renewed = model->sharing().putOnline(id(1), {});
+    standIn->release();
+    ASSERT_TRUE(waitFor([&] { return push.isFinished() && renewed.isFinished(); }));
+    ASSERT_TRUE(waitFor([&] { return !model->sharing().isStarting(id(1)) && !model->sharing().livePushing(); }));
+    ASSERT_TRUE(shown().share->published.has_value());
+    EXPECT_NE(shown().share->link->id, old);
+    EXPECT_EQ(model->sharing().shareProblems().count(BoardSharing::clientKey(id(1))), 0u);
+}
+
 TEST_F(LiveSharesTest, ABoardMetWhilePushingIsPushedOnceMoreWhenThePushEnds) {
     publish();
     edit(QStringLiteral("one"));
@@ -276,6 +332,30 @@ TEST_F(LiveSharesTest, APhonePageOnlineFollowsTheBoardButNotItsTicks) {
     model->update(id(1), [](Board& b) { b.scenes[0].shots[0].done = true; });
     advance(61);
     EXPECT_TRUE(standIn->requests().empty());
+}
+
+// The crew phones' half likewise: what a push of the phone page online met
+// is kept for the phone panel until a push of it goes.
+TEST_F(LiveSharesTest, WhatAFailedPhonePushMetIsKeptForThePanelUntilAPushGoes) {
+    BoardPhones& phones = model->phones();
+    phones.phoneLinkOn(id(1));
+    ASSERT_EQ(finish(phones.sendToPhone(id(1), model->sharing().cardHeights())), std::nullopt);
+    const QString key = BoardPhones::phoneKey(id(1));
+    const auto idle = [&] { return !model->sharing().livePushing() && phones.sending().empty(); };
+    standIn->script("PUT", "/api/shootdays/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString(),
+                    shareStandIn::replyWith(413, R"({"error":"StorageFull"})"), 1);
+    edit(QStringLiteral("refused"));
+    advance(4);
+    ASSERT_TRUE(waitFor(idle));
+    const auto kept = phones.shareProblems().find(key);
+    ASSERT_NE(kept, phones.shareProblems().end());
+    EXPECT_EQ(kept->second, ShareServer::Problem(LiveProblemKind::storageFull).message());
+    EXPECT_TRUE(phones.phoneNeedsUpdate(id(1), model->sharing().cardHeights()));
+
+    edit(QStringLiteral("taken"));
+    advance(4);
+    ASSERT_TRUE(waitFor([&] { return idle() && !phones.phoneNeedsUpdate(id(1), model->sharing().cardHeights()); }));
+    EXPECT_EQ(phones.shareProblems().count(key), 0u);
 }
 
 }  // namespace

@@ -241,6 +241,31 @@ TEST_F(PhonePanelTest, AFailedFirstSendSaysSoWithItsProblemAndTryAgainPutsItOnli
     ASSERT_TRUE(waitFor([&] { return !visible(panel.tryAgainButton()) && !visible(panel.problem()); }));
 }
 
+// Changes of a shot list online that the service would not take: the status
+// line no longer promises them to the phones, and the problem says why, until
+// a push of the page goes.
+TEST_F(PhonePanelTest, ChangesThatCouldNotGoAreSaidNotPromised) {
+    PhonePanel& panel = openPhones({board(1, "Harbour")});
+    click(panel.linkSwitch());
+    ASSERT_TRUE(online1());
+    standIn->script("PUT", dayPath(), shareStandIn::replyWith(413, R"({"error":"StorageFull"})"), 1);
+    const auto push = [&] {
+        const Tasks::Task pushed = model->sharing().pushLive(id(1), false);
+        ASSERT_TRUE(waitFor([&] { return pushed.isFinished(); }));
+        settle();
+    };
+    model->update(id(1), [](Board& b) { b.scenes.at(0).shots.at(0).summary = QStringLiteral("Boat turns"); });
+    push();
+    EXPECT_EQ(panel.status()->text(), line(PhoneStatus::notReached));
+    EXPECT_TRUE(visible(panel.problem()));
+    EXPECT_EQ(panel.problem()->text(), ShareServer::Problem(ShareServer::Problem::Kind::storageFull).message());
+    EXPECT_FALSE(visible(panel.tryAgainButton()));
+
+    push();
+    EXPECT_TRUE(panel.status()->text().startsWith(QStringLiteral("Live and up to date ("))) << panel.status()->text().toStdString();
+    EXPECT_FALSE(visible(panel.problem()));
+}
+
 // A problem is said of the link whose send met it: a new link, never tried
 // (sharing off), shows none of the link before.
 TEST_F(PhonePanelTest, ANewLinkShowsNoProblemOfTheLinkBefore) {
@@ -389,18 +414,20 @@ TEST(PhonePanelWordsTest, TheStatusLineIsTheFirstRuleThatApplies) {
     struct Case {
         bool sent, busy;
         std::optional<QString> step;
-        bool needsUpdate;
+        bool needsUpdate, failed;
         PhoneStatus status;
     };
     const Case cases[] = {
-        {false, true, QStringLiteral("Uploading"), false, PhoneStatus::starting},
-        {false, false, std::nullopt, true, PhoneStatus::notOnline},
-        {true, true, QStringLiteral("Adding the board"), true, PhoneStatus::addingBoard},
-        {true, true, QStringLiteral("Getting the board ready"), true, PhoneStatus::sending},
-        {true, false, std::nullopt, true, PhoneStatus::changed},
-        {true, false, std::nullopt, false, PhoneStatus::current},
+        {false, true, QStringLiteral("Uploading"), false, true, PhoneStatus::starting},
+        {false, false, std::nullopt, true, true, PhoneStatus::notOnline},
+        {true, true, QStringLiteral("Adding the board"), true, true, PhoneStatus::addingBoard},
+        {true, true, QStringLiteral("Getting the board ready"), true, true, PhoneStatus::sending},
+        {true, false, std::nullopt, true, false, PhoneStatus::changed},
+        {true, false, std::nullopt, true, true, PhoneStatus::notReached},
+        {true, false, std::nullopt, false, true, PhoneStatus::current},
     };
-    for (const Case& c : cases) EXPECT_EQ(PhonePanelWords::status(c.sent, c.busy, c.step, c.needsUpdate), c.status);
+    for (const Case& c : cases)
+        EXPECT_EQ(PhonePanelWords::status(c.sent, c.busy, c.step, c.needsUpdate, c.failed), c.status);
     EXPECT_EQ(PhonePanelWords::statusText(PhoneStatus::addingBoard, std::nullopt),
               QStringLiteral("The link works now. The board is on its way and shows on the phones when it's up."));
 }

@@ -113,6 +113,32 @@ TEST_F(ShareScreenTest, AFailedFirstPutSaysSoWithItsProblemAndTryAgainPutsItOnli
     EXPECT_EQ(sent("PUT", page).size(), 2u);
 }
 
+// Changes of a live page that the service would not take: the status line
+// no longer promises them to the client, and the problem says why, until a
+// push of the page goes.
+TEST_F(ShareScreenTest, ChangesThatCouldNotGoAreSaidNotPromised) {
+    SharePanel& panel = openPanel({board(1, "Harbour")});
+    click(panel.linkSwitch());
+    ASSERT_TRUE(waitFor([&] { return shown().share->published.has_value(); }));
+    standIn->script("PUT", "/api/boards/" + upperId(id(1)), shareStandIn::replyWith(413, R"({"error":"TooBig"})"), 1);
+    const auto push = [&] {
+        const Tasks::Task pushed = model->sharing().pushLive(id(1), false);
+        ASSERT_TRUE(waitFor([&] { return pushed.isFinished(); }));
+        settle();
+    };
+    model->update(id(1), [](Board& b) { b.title = QStringLiteral("Harbour at dawn"); });
+    push();
+    EXPECT_EQ(panel.status()->text(), statusOf(Status::notReached));
+    EXPECT_TRUE(panel.problem()->isVisibleTo(&panel));
+    EXPECT_EQ(panel.problem()->text(), ShareServer::Problem(ShareServer::Problem::Kind::tooBig).message());
+    EXPECT_FALSE(panel.tryAgainButton()->isVisibleTo(&panel));
+
+    push();
+    EXPECT_TRUE(panel.status()->text().startsWith(QStringLiteral("Live and up to date ("))) << panel.status()->text().toStdString();
+    EXPECT_FALSE(panel.problem()->isVisibleTo(&panel));
+    EXPECT_EQ(sent("PUT", "/api/boards/" + upperId(id(1))).size(), 3u);
+}
+
 TEST_F(ShareScreenTest, WhileSharingIsOffTheSwitchMakesNoLinkAndTheNoteSaysWhy) {
     online = false;
     SharePanel& panel = openPanel({board(1, "Harbour")});
@@ -140,15 +166,17 @@ TEST_F(ShareScreenTest, WhileSharingIsOffTheSwitchMakesNoLinkAndTheNoteSaysWhy) 
 
 TEST_F(ShareScreenTest, TheStatusLineAndTheNoteSayTheFirstThingThatHolds) {
     struct Case {
-        bool published, busy, sending, needsUpdate;
+        bool published, busy, sending, needsUpdate, failed;
         Status status;
     };
     const Case cases[] = {
-        {false, true, true, false, Status::starting},   {false, true, false, false, Status::starting},
-        {false, false, false, true, Status::notOnline}, {true, true, true, true, Status::sending},
-        {true, false, false, true, Status::changed},    {true, false, false, false, Status::current},
+        {false, true, true, false, false, Status::starting},  {false, true, false, false, true, Status::starting},
+        {false, false, false, true, true, Status::notOnline}, {true, true, true, true, true, Status::sending},
+        {true, false, false, true, false, Status::changed},   {true, false, false, true, true, Status::notReached},
+        {true, false, false, false, true, Status::current},   {true, false, false, false, false, Status::current},
     };
-    for (const Case& c : cases) EXPECT_EQ(ShareWords::status(c.published, c.busy, c.sending, c.needsUpdate), c.status);
+    for (const Case& c : cases)
+        EXPECT_EQ(ShareWords::status(c.published, c.busy, c.sending, c.needsUpdate, c.failed), c.status);
     const Date at = Date::fromQDateTime(QDateTime(QDate(2026, 3, 2), QTime(9, 30), QTimeZone::systemTimeZone()));
     EXPECT_EQ(ShareWords::statusText(Status::current, at),
               QStringLiteral("Live and up to date (") +
