@@ -6,6 +6,7 @@
 #include "Screenshots/LayoutCheck.h"
 
 #include "Support/CellTip.h"
+#include "VeskarModel/FileManager.h"
 
 #include <QAbstractButton>
 
@@ -508,6 +509,27 @@ TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
 
 // The extra column keeps the gap between columns as the others do: its text
 // starts as far into its cell as the size column's does, with a mark or without.
+// With no file manager on the bus and nothing else to take the folder, "Show
+// in File Manager" says the folder didn't open, rather than doing nothing.
+TEST_F(DrivePagesTest, AFolderNothingOpensIsToldAsNotOpened) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    const QString work = space.volumeRoot() + "/W1";
+    ASSERT_TRUE(QDir().mkpath(work + "/Clients/Ann & Bo"));
+    FileManager::setOpener([](const QUrl&) { return false; });
+    const std::unique_ptr<int, void (*)(int*)> unset(nullptr, [](int*) { FileManager::setOpener({}); });
+    giveTree("W1", workTree());
+    plug("W1", work);
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    showBrowser(browser);
+    m.navigation().openFolder("Clients", "W1");
+    QCoreApplication::processEvents();
+    std::unique_ptr<QMenu> menu(browser.menuFor(*browser.rows()->nodeAt(browser.rows()->index(0, 0)), nullptr));
+    ASSERT_EQ(s(menu->actions().value(0)->text()), "Show in File Manager");
+    menu->actions().value(0)->trigger();
+    runUntil([&] { return m.messages().sentence().has_value(); });
+    EXPECT_EQ(s(m.messages().sentence().value_or("<none>")), "The file manager didn't open Ann & Bo.");
+}
+
 TEST_F(DrivePagesTest, TheExtraColumnKeepsTheColumnGap) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
     giveTree("W1", workTree());
