@@ -7,6 +7,7 @@
 
 #include "Support/CellTip.h"
 #include "VeskarModel/FileManager.h"
+#include "VeskarUI/DesktopOpener.h"
 
 #include <QAbstractButton>
 
@@ -515,8 +516,10 @@ TEST_F(DrivePagesTest, AFolderNothingOpensIsToldAsNotOpened) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
     const QString work = space.volumeRoot() + "/W1";
     ASSERT_TRUE(QDir().mkpath(work + "/Clients/Ann & Bo"));
-    FileManager::setOpener([](const QUrl&) { return false; });
-    const std::unique_ptr<int, void (*)(int*)> unset(nullptr, [](int*) { FileManager::setOpener({}); });
+    struct Refusing {
+        Refusing() { FileManager::setOpener([](const QUrl&) { return false; }); }
+        ~Refusing() { DesktopOpener::install(); }
+    } refusing;
     giveTree("W1", workTree());
     plug("W1", work);
     DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
