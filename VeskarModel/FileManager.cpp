@@ -28,11 +28,22 @@ bool call(const char* method, const QList<QUrl>& urls) {
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+}  // namespace
+
 QUrl parentFolder(const QUrl& url) {
     return url.adjusted(QUrl::StripTrailingSlash).adjusted(QUrl::RemoveFilename);
 }
 
-}  // namespace
+QString folderName(const QUrl& folder) { return folder.adjusted(QUrl::StripTrailingSlash).fileName(); }
+
+QString didNotOpen(const QString& folder) { return QStringLiteral("The file manager didn't open ") + folder + u'.'; }
+
+QString notOpened(const QStringList& folders) {
+    QStringList names = folders;
+    names.removeDuplicates();
+    return QStringLiteral("No file manager answered, so ") + names.join(QStringLiteral(" and ")) +
+           QStringLiteral(" didn't open.");
+}
 
 void setOpener(Opener opener) {
     auto next = opener ? std::make_shared<const Opener>(std::move(opener)) : nullptr;

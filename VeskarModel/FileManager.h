@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -21,6 +22,16 @@ bool showFolders(const QList<QUrl>& folders);
 bool showItems(const QList<QUrl>& items);
 // Opens a plain folder as a window and reveals anything else in its folder.
 bool show(const QUrl& location);
+
+// The folder a location lies in, as a URL with its closing slash.
+QUrl parentFolder(const QUrl& url);
+// A folder as the user knows it: its own name.
+QString folderName(const QUrl& folder);
+// What the user is told of folders that did not open: one of two or more
+// ("The file manager didn't open Ann & Bo."), or every one of them ("No file
+// manager answered, so 100CANON and Ann & Bo didn't open.").
+QString didNotOpen(const QString& folder);
+QString notOpened(const QStringList& folders);
 
 // The desktop's default handler for a location (a folder, a web page). The
 // program sets it once it has a desktop (veskar: QDesktopServices::openUrl); an

@@ -116,12 +116,18 @@ struct ModelHooks {
     FolderPicking folderPicking;
 
     // A plain folder opens as a file-manager window of its own; anything else is
-    // revealed, selected in a window of its folder. Cannot fail. Both return at
-    // once: the look at the disk and the file manager's call happen on a thread
-    // of their own, in the order asked.
+    // revealed, selected in a window of its folder. Both return at once: the
+    // look at the disk and the file manager's call happen on a thread of their
+    // own, in the order asked. What neither the file manager nor the desktop's
+    // opener took is told to the listener below.
     static void showFolder(const QUrl& location);
     // The file manager with all the items selected.
     static void showItems(const QList<QUrl>& items);
+    // Told, on the file manager's thread, the name of each folder that did not
+    // open. One listener per process (the model's), set by its owner; an empty
+    // function takes it away again, only when `owner` set it. The listener is
+    // never called once that has returned.
+    static void setNotOpenedListener(const void* owner, std::function<void(const QString& folder)> listener);
     // An https address with a host goes to the desktop's opener; anything else is ignored.
     static void openIfWebPage(const QUrl& url);
     // Runs `call` on the file manager's own thread, after every request made

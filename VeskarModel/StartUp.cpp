@@ -1,5 +1,6 @@
 #include "VeskarModel/ModelCore.h"
 #include "VeskarModel/ChecksOff.h"
+#include "VeskarModel/FileManager.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/StartUpRead.h"
 
@@ -101,9 +102,16 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);
+    // A folder the file manager did not open is told here, on the model's thread.
+    ModelHooks::setNotOpenedListener(this, [this](const QString& folder) {
+        QMetaObject::invokeMethod(
+            this, [this, folder] { setMessage(ModelMessage::notice(FileManager::didNotOpen(folder), folder)); },
+            Qt::QueuedConnection);
+    });
 }
 
 ModelCore::~ModelCore() {
+    ModelHooks::setNotOpenedListener(this, {});
     // Backups stop (their jobs stay queued) and are waited for while the catalog is open.
     backupRunner_.reset();
     endWithin(-1);

@@ -4,6 +4,7 @@
 #include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
+#include "Common/Text.h"
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarModel/Backups/BackupAsks.h"
 #include "VeskarModel/Backups/BackupPick.h"
@@ -184,8 +185,16 @@ QVariant BrowseTableModel::data(const QModelIndex& index, int role) const {
         const std::optional<Status> status = markStatus(mark->state);
         return status ? StatusDot::spoken(*status) + QStringLiteral(": ") + mark->text : mark->text;
     }
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    switch (index.column()) {
+    // Names come from the drive: a cell draws them on one line as their
+    // characters are stored, and the tip gives them whole, never as markup.
+    if (role == Qt::DisplayRole) return Text::oneLine(cellText(index.column(), item, mark));
+    if (role == Qt::ToolTipRole) return Look::plainTip(cellText(index.column(), item, mark));
+    return {};
+}
+
+QString BrowseTableModel::cellText(int column, const BrowseResult::Item& item,
+                                   const std::optional<BackupMarks::Mark>& mark) const {
+    switch (column) {
     case name:
         return item.name;
     case modified:

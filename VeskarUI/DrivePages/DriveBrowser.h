@@ -70,6 +70,8 @@ public:
 
 private:
     const std::vector<BrowseNode>& siblingsOf(const BrowseNode* node) const;
+    // A cell's text as it is, before it is drawn or given as a tip.
+    QString cellText(int column, const BrowseResult::Item& item, const std::optional<BackupMarks::Mark>& mark) const;
 
     std::shared_ptr<const AppModel::DriveTree> tree_;
     const std::vector<BrowseNode>* rows_ = nullptr;

@@ -45,9 +45,6 @@ QRectF inPixels(const QScreen& screen, const QRect& area) {
     return QRectF(corner + (QPointF(area.topLeft()) - corner) * ratio, QSizeF(area.size()) * ratio);
 }
 
-// A folder as the user knows it: its own name.
-QString folderName(const QUrl& folder) { return folder.adjusted(QUrl::StripTrailingSlash).fileName(); }
-
 // Opens one window (the items revealed, else the folder) and places the
 // window that came of it, unless nothing took it.
 void openAndPlace(const QUrl& folder, const QList<QUrl>& items, const std::array<int, 4>& bounds,
@@ -56,7 +53,7 @@ void openAndPlace(const QUrl& folder, const QList<QUrl>& items, const std::array
     const bool took = items.isEmpty() ? FileManager::showFolders({folder.adjusted(QUrl::StripTrailingSlash)})
                                       : FileManager::showItems(items);
     if (!took) {
-        done.missing << folderName(folder);
+        done.missing << FileManager::folderName(folder);
         return;
     }
     ++done.opened;
@@ -72,14 +69,6 @@ QString couldNotArrange(const QString& reason) {
 
 QString notPlacedInTime() { return couldNotArrange(QStringLiteral("they didn't appear in time to be placed")); }
 
-QString notOpened(const QStringList& folders) {
-    QStringList names = folders;
-    names.removeDuplicates();
-    return QStringLiteral("No file manager answered, so ") + names.join(QStringLiteral(" and ")) +
-           QStringLiteral(" didn't open.");
-}
-
-QString didNotOpen(const QString& folder) { return QStringLiteral("The file manager didn't open ") + folder + u'.'; }
 
 WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
                                             const std::optional<QUrl>& right, const QString& screenName) {
@@ -112,8 +101,8 @@ WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window
              unplaceable](const WorkContext& work) -> std::optional<QString> {
                 const Opened done = openWindows(left, right, halves, *placer, [work] { return work.stopRequested(); });
                 if (work.stopRequested()) return std::nullopt;
-                if (done.opened == 0) return notOpened(done.missing);
-                if (!done.missing.isEmpty()) return didNotOpen(done.missing.first());
+                if (done.opened == 0) return FileManager::notOpened(done.missing);
+                if (!done.missing.isEmpty()) return FileManager::didNotOpen(done.missing.first());
                 if (unplaceable) return unplaceable;
                 if (done.placed == wanted) return std::nullopt;
                 return notPlacedInTime();

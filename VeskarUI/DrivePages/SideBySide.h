@@ -22,11 +22,6 @@ inline const QString noScreen = QStringLiteral("Couldn't find a screen for the f
 QString couldNotArrange(const QString& reason);
 // The same, for windows that opened but did not appear in time to be placed.
 QString notPlacedInTime();
-// Neither the file manager nor the desktop took the windows: none opened
-// ("No file manager answered, so 100CANON and Ann & Bo didn't open.").
-QString notOpened(const QStringList& folders);
-// One window opened and the other's folder did not ("The file manager didn't open Ann & Bo.").
-QString didNotOpen(const QString& folder);
 
 // Sets the windows up for the halves of the named screen (empty: the screen of
 // the program's active window, else of its first window, else the primary

@@ -2,6 +2,7 @@
 // and the cells' texts, light and dark.
 #include "CardFileTableTest.h"
 
+#include "Support/CellTip.h"
 #include "Support/TextRecorder.h"
 
 #include <QToolTip>
@@ -213,13 +214,7 @@ TEST_F(CardTableInWindow, ACutCellIsGivenWholeAsItsTip) {
     clickArrow(t, indexOf(table, "group|Unknown camera|2024-05-03|video"));
     clickArrow(t, indexOf(table, "group|Cam A|2024-05-03|photo"));
     QCoreApplication::processEvents();
-    const auto tipAt = [&](const QModelIndex& at) {
-        QToolTip::hideText();
-        const QPoint point = t->visualRect(at).center();
-        QHelpEvent help(QEvent::ToolTip, point, t->viewport()->mapToGlobal(point));
-        QApplication::sendEvent(t->viewport(), &help);
-        return QToolTip::text();
-    };
+    const auto tipAt = [&](const QModelIndex& at) { return cellTip(t, at); };
     // The cells without a tip first: a tip shown stays readable a while after it is hidden.
     const QModelIndex green = indexOf(table, "DCIM/100/IMG_0002.jpg");
     EXPECT_EQ(tipAt(green.siblingAtColumn(3)), QString());

@@ -5,6 +5,10 @@
 #include "RowMenuKeys.h"
 #include "Screenshots/LayoutCheck.h"
 
+#include "Support/CellTip.h"
+#include "VeskarModel/FileManager.h"
+#include "VeskarUI/DesktopOpener.h"
+
 #include <QAbstractButton>
 
 namespace {
@@ -236,6 +240,29 @@ TEST_F(DrivePagesTest, BrowserColumnsCellsAndMenus) {
 
     // A name with an ampersand stays literal in a menu built from it.
     EXPECT_EQ(s(browser.rows()->index(0, 0).data().toString()), "Clients");
+}
+
+// A name as a drive may hold it, with a line feed, a mark that turns the text
+// after it around, or what looks like markup, is drawn on one line as its
+// characters are stored, and given whole in its tip, never read as markup.
+TEST_F(DrivePagesTest, AnOddNameIsOneLineInItsCellAndWholeInItsTip) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    const QString lineFeed = "Take\n2.mov", turned = QString::fromUtf8("clip\u202Evom.exe"),
+                  markup = "<b>Bold <i>&amp; co.mov";
+    giveTree("W1", {fileNode(lineFeed, 10), fileNode(turned, 10), fileNode(markup, 10)});
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    showBrowser(browser);
+    QTreeView* t = browser.table();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    const std::vector<std::pair<QString, QString>> cases{
+        {lineFeed, "Take 2.mov"}, {turned, "clipvom.exe"}, {markup, markup}};
+    for (int row = 0; row < static_cast<int>(cases.size()); ++row) {
+        const auto& [name, shown] = cases[row];
+        const QModelIndex at = browser.rows()->index(row, 0);
+        EXPECT_EQ(s(at.data().toString()), s(shown));
+        EXPECT_EQ(s(cellTip(t, at)), s(Look::plainTip(name)));
+    }
+    QToolTip::hideText();
 }
 
 // The row menu is reached from the keyboard: Shift+F10 opens the current row's
@@ -483,6 +510,29 @@ TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
 
 // The extra column keeps the gap between columns as the others do: its text
 // starts as far into its cell as the size column's does, with a mark or without.
+// With no file manager on the bus and nothing else to take the folder, "Show
+// in File Manager" says the folder didn't open, rather than doing nothing.
+TEST_F(DrivePagesTest, AFolderNothingOpensIsToldAsNotOpened) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    const QString work = space.volumeRoot() + "/W1";
+    ASSERT_TRUE(QDir().mkpath(work + "/Clients/Ann & Bo"));
+    struct Refusing {
+        Refusing() { FileManager::setOpener([](const QUrl&) { return false; }); }
+        ~Refusing() { DesktopOpener::install(); }
+    } refusing;
+    giveTree("W1", workTree());
+    plug("W1", work);
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    showBrowser(browser);
+    m.navigation().openFolder("Clients", "W1");
+    QCoreApplication::processEvents();
+    std::unique_ptr<QMenu> menu(browser.menuFor(*browser.rows()->nodeAt(browser.rows()->index(0, 0)), nullptr));
+    ASSERT_EQ(s(menu->actions().value(0)->text()), "Show in File Manager");
+    menu->actions().value(0)->trigger();
+    runUntil([&] { return m.messages().sentence().has_value(); });
+    EXPECT_EQ(s(m.messages().sentence().value_or("<none>")), "The file manager didn't open Ann & Bo.");
+}
+
 TEST_F(DrivePagesTest, TheExtraColumnKeepsTheColumnGap) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
     giveTree("W1", workTree());
