@@ -231,9 +231,10 @@ bool SortDoneView::eventFilter(QObject* watched, QEvent* event) {
         const auto* row = static_cast<QHBoxLayout*>(n.line->layout());
         const int room = n.line->width() - n.line->findChild<QLabel*>(QStringLiteral("fileSymbol"))->width() -
                          2 * row->spacing();
-        const int one = n.name->sizeHint().width();
-        const int width = std::clamp(room - n.note->sizeHint().width(), std::min(wholeWidth(*n.name), one), one);
-        n.name->setFixedWidth(width);
+        // The note always keeps the least it needs, so the line never grows past its room.
+        const int upper = std::max(0, std::min(n.name->sizeHint().width(), room - n.note->minimumSizeHint().width()));
+        const int lower = std::min(wholeWidth(*n.name), upper);
+        n.name->setFixedWidth(std::clamp(room - n.note->sizeHint().width(), lower, upper));
     }
     return QWidget::eventFilter(watched, event);
 }
