@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -35,6 +36,21 @@ QLabel* doneSymbolLabel(const QString& symbol, const QColor& colour, int px, QWi
     auto* label = new QLabel(parent);
     label->setPixmap(SortSymbols::draw(symbol, colour, px, parent->devicePixelRatioF()));
     return label;
+}
+
+// The narrowest width at which the label shows its text whole, within its
+// lines; its natural width when no width up to it does.
+int wholeWidth(const LineLimitedLabel& label) {
+    const auto bare = [](QString text) { return text.remove(u' ').remove(u'\n'); };
+    const auto whole = [&](int width) { return bare(label.shownLines(width).join(QString())) == bare(label.text()); };
+    int low = label.minimumSizeHint().width(), high = label.sizeHint().width();
+    if (whole(low)) return low;
+    if (!whole(high)) return high;
+    while (high - low > 1) {
+        const int mid = (low + high) / 2;
+        (whole(mid) ? high : low) = mid;
+    }
+    return high;
 }
 
 // The folder the files went into: the first planned item's, else the drive's layout's.
@@ -180,17 +196,22 @@ QWidget* SortDoneView::fileLine(const QString& name, const SortDone& done) {
     row->addWidget(icon, 0, Qt::AlignTop);
     // The name breaks inside a long word too, on at most two lines: a long
     // name shares the row with its note rather than pushing it past the edge.
-    QLabel* label = limitedLabel(2, Look::font(12), Look::secondary, line);
+    LineLimitedLabel* label = limitedLabel(2, Look::font(12), Look::secondary, line);
     label->setText(name);
     label->setMaximumWidth(label->sizeHint().width());  // no wider than the name: a short one keeps its note beside it
     const std::optional<SortResultWording::FileNote> note = SortResultWording::fileNote(done.binned, name);
     row->addWidget(label);
     QString read = name;
     if (note) {
-        QLabel* noteLabel = note->kept ? inked(plainLabel(note->text, Look::font(12), 1.0, line), Look::statusRed())
-                                       : plainLabel(note->text, Look::font(12), Look::tertiary, line);
-        noteLabel->setWordWrap(true);
+        // A reason may name a drive of one long word: the note breaks inside
+        // a word too, and shares the line with the name as it is laid out.
+        const double ink = note->kept ? 1.0 : Look::tertiary;
+        QLabel* noteLabel = limitedLabel(std::numeric_limits<int>::max(), Look::font(12), ink, line);
+        noteLabel->setText(note->text);
+        if (note->kept) inked(noteLabel, Look::statusRed());
         row->addWidget(noteLabel, 1);
+        noted_.push_back({line, label, noteLabel});
+        line->installEventFilter(this);
         read += QStringLiteral(" ") + note->text;
     } else {
         // The room left over goes after the name, which stays beside its mark.
@@ -198,6 +219,24 @@ QWidget* SortDoneView::fileLine(const QString& name, const SortDone& done) {
     }
     line->setAccessibleName(read);
     return line;
+}
+
+bool SortDoneView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Resize) return QWidget::eventFilter(watched, event);
+    for (const Noted& n : noted_) {
+        if (n.line != watched) continue;
+        // The note keeps its one line where the name leaves room for it; else
+        // the name narrows, onto its second line, down to the width at which
+        // it still shows whole, and the note wraps in what is left.
+        const auto* row = static_cast<QHBoxLayout*>(n.line->layout());
+        const int room = n.line->width() - n.line->findChild<QLabel*>(QStringLiteral("fileSymbol"))->width() -
+                         2 * row->spacing();
+        // The note always keeps the least it needs, so the line never grows past its room.
+        const int upper = std::max(0, std::min(n.name->sizeHint().width(), room - n.note->minimumSizeHint().width()));
+        const int lower = std::min(wholeWidth(*n.name), upper);
+        n.name->setFixedWidth(std::clamp(room - n.note->sizeHint().width(), lower, upper));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SortDoneView::pressDefault() { done_->click(); }

@@ -6,6 +6,7 @@
 
 class AppModel;
 class KitButton;
+class LineLimitedLabel;
 class QHBoxLayout;
 class QLabel;
 class QProgressBar;
@@ -41,8 +42,16 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* event) override;
+    // A file's line with a note, resized: its name and note share it anew.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A file's line whose name a note follows.
+    struct Noted {
+        QWidget* line;
+        LineLimitedLabel* name;
+        QLabel* note;
+    };
     // The parts, top to bottom: the panel with the outcome and the place, the
     // copy's lines above the copied files' list (the two scroll together), the
     // row of the status and the buttons.
@@ -57,6 +66,7 @@ private:
     QLabel *title_, *place_, *warning_ = nullptr, *status_;
     std::vector<QLabel*> summary_;
     std::vector<QWidget*> files_;
+    std::vector<Noted> noted_;
     QWidget* checking_ = nullptr;
     KitButton *move_ = nullptr, *sortMore_, *show_, *done_;
 };

@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <utility>
 
 SortDownloadsView::SortDownloadsView(AppModel& model, Options options, QWidget* parent)
     : QWidget(parent), model_(model), options_(std::move(options)) {
@@ -98,7 +99,12 @@ SortDoneView* SortDownloadsView::done() const { return done_.data(); }
 
 void SortDownloadsView::refresh() {
     showKey();
-    columns_->setEnabled(!model_.sorting().progress());
+    const bool copying = model_.sorting().progress().has_value();
+    if (copying && columns_->isEnabled()) {
+        QWidget* focused = QApplication::focusWidget();
+        columnsFocus_ = focused && columns_->isAncestorOf(focused) ? focused : nullptr;
+    }
+    columns_->setEnabled(!copying);
     const std::optional<SortDone>& done = model_.sorting().done();
     // The result drawn again (its originals being checked, or checked) keeps
     // the keyboard on the button it was on; a new result starts on "Done".
@@ -120,4 +126,12 @@ void SortDownloadsView::refresh() {
     } else {
         pages_->setCurrentWidget(picking_);
     }
+    if (copying) return;
+    // A copy that did not start (its clash question, its problem, withdrawn)
+    // gives the keyboard back to the file or project it was on, unless it has
+    // been moved to something still there meanwhile.
+    const QPointer<QWidget> back = std::exchange(columnsFocus_, nullptr);
+    const QWidget* now = window()->focusWidget();
+    if (!done && back && back->isVisibleTo(this) && (!now || !now->isVisibleTo(window()) || !now->isEnabled()))
+        back->setFocus();
 }

@@ -50,4 +50,7 @@ private:
     PutColumn* put_;
     SortFooter* footer_;
     QPointer<SortDoneView> done_;
+    // Where the keyboard was in the columns when a copy took them: it goes
+    // back there when they are given back without a result.
+    QPointer<QWidget> columnsFocus_;
 };

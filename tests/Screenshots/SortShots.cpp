@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -97,7 +98,7 @@ void shoot(SortScene& scene, const QString& name, const std::function<void(QWidg
 
 // Long texts: a working drive named with one long word (a btrfs label), a
 // project and downloads of long names, picked, copied and their originals
-// checked (one kept, its copy changed on the drive).
+// checked (the long-named one kept, its copy changed on the drive).
 void longTextStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     SortScene scene({"FAKE-ClientArchiveOfEveryProjectSince2019AndEveryBackupOfThem"}, 2, TestVolumes::Volume::Type::btrfs);
     if (!scene.ok()) return;
@@ -118,7 +119,7 @@ void longTextStates(const QString& suffix, const std::function<void(QWidget&, co
     m.sorting().copy(false);
     scene.waitForResult();
     shoot(scene, "sort-long-result" + suffix, save);
-    QFile copy(scene.mount() + "/" + project + "/Assets/Ocean drone loop.mov");
+    QFile copy(scene.mount() + "/" + project + "/Assets/" + QFileInfo(longTake).fileName());
     if (copy.open(QIODevice::ReadWrite)) copy.write("changed");
     copy.close();
     m.sorting().binOriginals();

@@ -379,3 +379,39 @@ TEST_F(SortWindowTest, ACopiedFilesNameStandsBesideItsMark) {
         }
     }
 }
+
+// A long-named file whose original was kept because its copy on a drive named
+// with one long word didn't match when checked again: its line names the file
+// whole and tells the reason whole, neither cut nor past the window's edge. A
+// name too long for two lines of the row ends in "…" (whole in its tip) and
+// leaves the reason its room, never pushing it past the edge.
+TEST_F(SortWindowTest, AKeptOriginalsLongNameAndItsReasonAreBothShownWhole) {
+    AppModel& m = startSorting();
+    const QString drive = "FAKE-ClientArchiveOfEveryProjectSince2019AndEveryBackupOfThem";
+    const QString name = "harbour_interview_take_07_second_camera_lavalier_backup_recorder_left_channel_from_the_boat.wav";
+    const QString longest = QString("harbour_interview_take_07_second_camera_").repeated(6) + "boat.wav";
+    const QString why = "Its copy on " + drive + " didn't match when checked again, so the original stays.";
+    SortDone record = sortedFromDownloads();
+    record.drive = drive;
+    record.plan.target.name = drive;
+    record.binned.emplace();
+    for (const QString& file : {name, longest}) {
+        record.report.outcomes.push_back(sortOutcome(file, VerifiedCopy::Result::copied()));
+        record.binned->push_back({file, Tidy::Result::kept(why)});
+    }
+    QWidget window;
+    SortDoneView* done = showSortResult(m, record, window);
+    ASSERT_TRUE(done);
+    auto* files = done->findChild<QScrollArea*>();
+    ASSERT_TRUE(files);
+    ASSERT_EQ(done->fileLines().size(), 2u);
+    QWidget* line = done->fileLines().front();
+    EXPECT_EQ(line->accessibleName(), name + " · original kept: " + why);
+    EXPECT_TRUE(runUntil([&] { return cutIn(line->findChildren<QLabel*>(), *files->viewport()).isEmpty(); }, 10000))
+        << cutIn(line->findChildren<QLabel*>(), *files->viewport()).join(" | ").toStdString();
+    QStringList longCut;
+    for (const QString& cut : cutIn(done->fileLines().back()->findChildren<QLabel*>(), *files->viewport()))
+        if (!cut.endsWith("ends in …") || !cut.startsWith("\"harbour")) longCut << cut;
+    EXPECT_EQ(longCut, QStringList()) << "only the name too long for its lines may be cut";
+    EXPECT_EQ(LayoutCheck::problems(window), QStringList());
+}

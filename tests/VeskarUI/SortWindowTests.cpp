@@ -593,6 +593,37 @@ TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
     EXPECT_TRUE(view(w).columns()->isEnabled());
 }
 
+// A copy asked for from the keyboard that does not start (a name already in
+// Assets) gives the keyboard back to the file it was on: the columns let go of
+// it while the copy was planned, and it was left nowhere, so Space ticked
+// nothing and Tab started again from the top of the window.
+TEST_F(SortWindowTest, TheKeyboardComesBackToItsFileWhenACopyDoesNotStart) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    const QString shoot = project(day(2025, 6, 1), "Launch");
+    ASSERT_TRUE(alreadyInAssets(shoot, "a.wav"));
+    const QString a = download("a.wav", "a", 60);
+    const QString b = download("b.wav", "b", 120);
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    SortRowList& list = *view(w).downloads()->list();
+    w.activateWindow();
+    list.setFocus();
+    list.setCurrentIndex(list.model()->index(0, 0));
+    QTest::keyClick(&list, Qt::Key_Space);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_EQ(m.sorting().state()->picked, (QSet<QString>{a, b}));
+    const int row = list.currentIndex().row();
+    QTest::keyClick(&list, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().state()->clashes.has_value(); }, 10000));
+    EXPECT_EQ(QApplication::focusWidget(), &list);
+    EXPECT_EQ(list.currentIndex().row(), row);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    ASSERT_FALSE(m.sorting().state()->clashes);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Space);
+    EXPECT_EQ(m.sorting().state()->picked.size(), 1) << "Space unticks the file the keyboard was on";
+}
+
 // A copy being planned (its Assets folder made and its files looked at off
 // the window's thread, which a drive spinning up can make slow) shows as
 // starting: the columns take no clicks, so what it copies is what is ticked,
