@@ -293,6 +293,12 @@ void ShotListView::follow() {
     empty_->setVisible(board->scenes.empty());
     foot_->setVisible(!board->scenes.empty());
     followScenes(*board);
+    // A board on the other computer is only read here: its list still scrolls,
+    // shows as a table or a storyboard and is copied, but nothing in it changes.
+    const bool changeable = !model_.isAway(board_);
+    for (QPushButton* add : {addShot_, addScene_, foot_}) add->setEnabled(changeable);
+    for (QPushButton* add : empty_->findChildren<QPushButton*>()) add->setEnabled(changeable);
+    for (auto& [id, block] : blocks_) block->setEnabled(changeable);
     strip_->setVisible(shots > 0);
     strip_->follow(*board);
 }
