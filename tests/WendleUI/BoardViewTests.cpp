@@ -731,9 +731,27 @@ TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsReadButTakesNothing) {
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(scroll.viewport(), &wheel);
     EXPECT_GT(scroll.verticalScrollBar()->value(), 0) << "a wheel scrolls the list";
+    // The scenes' own "Add a shot" rows and tiles are drawn without the accent
+    // that invites a click, also where the desktop gives one accent for every state.
+    const QColor blue(0, 122, 255);
+    QPalette accented = root->palette();
+    accented.setColor(QPalette::Highlight, blue);
+    root->setPalette(accented);
+    const auto accentIn = [&blue](QWidget& button) {
+        const QImage drawn = button.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                n += std::abs(c.red() - blue.red()) + std::abs(c.green() - blue.green()) + std::abs(c.blue() - blue.blue()) < 60;
+            }
+        return n;
+    };
+    EXPECT_EQ(accentIn(*shots.scenes().front()->addButton()), 0);
     QTest::mouseClick(shots.storyboardButton(), Qt::LeftButton);
     settle();
     EXPECT_TRUE(shots.storyboard());
+    EXPECT_EQ(accentIn(*shots.scenes().front()->addButton()), 0);
     QTest::mouseClick(shots.tableButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(shots.storyboard());
@@ -764,6 +782,7 @@ TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsReadButTakesNothing) {
     settle();
     EXPECT_TRUE(shots.addSceneButton()->isEnabled());
     EXPECT_TRUE(shots.scenes().front()->isEnabled());
+    EXPECT_GT(accentIn(*shots.scenes().front()->addButton()), 0);
     QTest::mouseClick(shots.addSceneButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(model->board(id(1))->scenes.size(), 3u);
