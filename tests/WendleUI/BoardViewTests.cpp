@@ -711,6 +711,35 @@ TEST_F(BoardViewTest, FilesDraggedOverABoardAwayAreRefused) {
     }
 }
 
+namespace {
+
+// The application given one accent for every state, as some desktops give
+// it, while this lasts.
+const QColor kAccent(0, 122, 255);
+struct EveryStateAccent {
+    EveryStateAccent() {
+        QPalette accented = before;
+        accented.setColor(QPalette::Highlight, kAccent);
+        QApplication::setPalette(accented);
+    }
+    ~EveryStateAccent() { QApplication::setPalette(before); }
+    const QPalette before = QApplication::palette();
+};
+// How many of the button's pixels are drawn in that accent.
+int accentIn(QWidget& button) {
+    const QImage drawn = button.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            n += std::abs(c.red() - kAccent.red()) + std::abs(c.green() - kAccent.green()) +
+                     std::abs(c.blue() - kAccent.blue()) < 60;
+        }
+    return n;
+}
+
+}  // namespace
+
 // The shot list of a board on the other computer is only read here: it
 // scrolls, switches between table and storyboard and copies, while its add
 // buttons and its scenes take nothing and are passed over by Tab. Before, the
@@ -733,20 +762,7 @@ TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsReadButTakesNothing) {
     EXPECT_GT(scroll.verticalScrollBar()->value(), 0) << "a wheel scrolls the list";
     // The scenes' own "Add a shot" rows and tiles are drawn without the accent
     // that invites a click, also where the desktop gives one accent for every state.
-    const QColor blue(0, 122, 255);
-    QPalette accented = root->palette();
-    accented.setColor(QPalette::Highlight, blue);
-    root->setPalette(accented);
-    const auto accentIn = [&blue](QWidget& button) {
-        const QImage drawn = button.grab().toImage();
-        int n = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x) {
-                const QColor c = drawn.pixelColor(x, y);
-                n += std::abs(c.red() - blue.red()) + std::abs(c.green() - blue.green()) + std::abs(c.blue() - blue.blue()) < 60;
-            }
-        return n;
-    };
+    const EveryStateAccent accent;
     EXPECT_EQ(accentIn(*shots.scenes().front()->addButton()), 0);
     QTest::mouseClick(shots.storyboardButton(), Qt::LeftButton);
     settle();
@@ -786,4 +802,36 @@ TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsReadButTakesNothing) {
     QTest::mouseClick(shots.addSceneButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(model->board(id(1))->scenes.size(), 3u);
+}
+
+// An empty shot list on a board away offers no adding: its "Add a shot" and
+// "Add a scene" are off, "Add a shot" no longer drawn in the accent fill, and
+// both come on once the board is home.
+TEST_F(BoardViewTest, TheEmptyShotListOfABoardAwayOffersNoAdding) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    b.scenes.clear();
+    b.away = BoardAway{Date::now()};
+    BoardView& view = open({b}, id(1));
+    const EveryStateAccent accent;
+    model->setTab(WendleModel::BoardTab::shots);
+    settle();
+    ASSERT_TRUE(view.shotList()->emptyState()->isVisible());
+    auto* shot = view.shotList()->emptyState()->findChild<QPushButton*>(QStringLiteral("emptyAddShot"));
+    auto* scene = view.shotList()->emptyState()->findChild<QPushButton*>(QStringLiteral("emptyAddScene"));
+    ASSERT_TRUE(shot && scene);
+    for (QPushButton* add : {shot, scene}) {
+        EXPECT_FALSE(add->isEnabled()) << add->text().toStdString();
+        QTest::mouseClick(add, Qt::LeftButton);
+    }
+    settle();
+    EXPECT_FALSE(model->shots().addShot());
+    EXPECT_TRUE(model->board(id(1))->scenes.empty());
+    EXPECT_EQ(accentIn(*shot), 0) << "drawn as if it took a click";
+
+    model->handoff().setAway(id(1), std::nullopt);
+    settle();
+    EXPECT_GT(accentIn(*shot), 0);
+    QTest::mouseClick(shot, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(model->shots().addShot());
 }
