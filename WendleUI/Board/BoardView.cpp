@@ -256,7 +256,7 @@ void BoardView::follow() {
     // The Shot list tab leaves the column empty.
     addBar_->setVisible(tab == Tab::board);
     setAccessibleName(displayTitle());
-    followShots(tab == Tab::shots, away);
+    followShots(tab == Tab::shots);
     QWidget* shown = tab == Tab::shots && shots_ ? static_cast<QWidget*>(shots_) : canvas_;
     if (main_->currentWidget() != shown) main_->setCurrentWidget(shown);
     followSearch();
@@ -300,7 +300,7 @@ bool BoardView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void BoardView::followShots(bool shown, bool away) {
+void BoardView::followShots(bool shown) {
     if (shots_ && (!shown || shots_->board() != board_)) {
         main_->removeWidget(shots_);
         shots_->hide();
@@ -313,8 +313,6 @@ void BoardView::followShots(bool shown, bool away) {
                                   [this](const QString& message) { return canvas_->askForPhoto(message); }, main_);
         main_->addWidget(shots_);
     }
-    // While the board is away the tab is drawn as usual, but nothing in it responds.
-    shots_->setEnabled(!away);
 }
 
 bool BoardView::shareOpen() const { return shareFrame_ != nullptr; }

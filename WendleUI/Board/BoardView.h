@@ -77,7 +77,7 @@ private:
     void followSearch();
     void placeSearch();
     // The Shots tab made when its tab comes on screen and let go when it leaves.
-    void followShots(bool shown, bool away);
+    void followShots(bool shown);
     void bindKeys();
     // The canvas's and add bar's tools: the card hooks, the tool drop and what they reach.
     void connectTools();

@@ -45,7 +45,8 @@ QSize SceneAddButton::sizeHint() const { return QSize(230, style_ == Style::row 
 void SceneAddButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor blue = Planning::systemBlue(palette());
+    // Off (a board that is only read here), it keeps its place without the accent that invites a click.
+    const QColor blue = isEnabled() ? Planning::systemBlue(palette()) : Planning::inkFaint().in(this);
     const bool marked = context_.drops.shows(ShotDropTarget::end(index_));
     const qreal dpr = devicePixelRatioF();
     p.setFont(font());

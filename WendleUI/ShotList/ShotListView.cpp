@@ -84,6 +84,19 @@ QToolButton* modeButton(const QString& words, const QString& symbol, QWidget* pa
     return button;
 }
 
+// The empty state's "Add a shot": filled with the accent, its words and
+// symbol in the picked text's colour (the style's own drawing lightens a blue
+// button until white words on it barely read); off, a plain button like the
+// one beside it, as nothing there invites a click.
+void offerAdding(QPushButton& shot, bool on) {
+    shot.setEnabled(on);
+    const QColor ink = on ? shot.palette().color(QPalette::HighlightedText) : Planning::inkFaint().in(&shot);
+    shot.setIcon(QIcon(Look::tinted(QStringLiteral("plus"), ink, shot.iconSize().height(), shot.devicePixelRatioF())));
+    shot.setStyleSheet(on ? QStringLiteral("QPushButton { background: palette(highlight); color: palette(highlighted-text);"
+                                           " border: 1px solid palette(highlight); border-radius: 5px; padding: 3px 10px; }")
+                          : QString());
+}
+
 constexpr int kListSide = 20;  // 28 less the 8 the scenes keep for the drop bars
 // A scene's header, column titles and add row, before they are laid out.
 constexpr int kGuessedSceneFrame = 130;
@@ -245,14 +258,7 @@ QWidget* ShotListView::buildEmptyState() {
     QPushButton* shot = shotListButton(ShotListWords::addAShot(), QStringLiteral("plus"), empty);
     shot->setObjectName(QStringLiteral("emptyAddShot"));
     shot->setDefault(true);
-    // Filled with the accent, its words and symbol in the picked text's colour:
-    // the style's own drawing lightens a blue button until white words on it
-    // barely read.
-    shot->setIcon(QIcon(Look::tinted(QStringLiteral("plus"), palette().color(QPalette::HighlightedText),
-                                     shot->iconSize().height(), devicePixelRatioF())));
-    shot->setStyleSheet(QStringLiteral(
-        "QPushButton { background: palette(highlight); color: palette(highlighted-text);"
-        " border: 1px solid palette(highlight); border-radius: 5px; padding: 3px 10px; }"));
+    offerAdding(*shot, true);
     connect(shot, &QPushButton::clicked, this, [this] { model_.shots().setAddShot(AddShotDraft(board_, 0)); });
     buttons->addWidget(shot);
     QPushButton* scene = shotListButton(ShotListWords::addAScene(), QStringLiteral("text.badge.plus"), empty);
@@ -293,6 +299,14 @@ void ShotListView::follow() {
     empty_->setVisible(board->scenes.empty());
     foot_->setVisible(!board->scenes.empty());
     followScenes(*board);
+    // A board on the other computer is only read here: its list still scrolls,
+    // shows as a table or a storyboard and is copied, but nothing in it changes.
+    const bool changeable = !model_.isAway(board_);
+    for (QPushButton* add : {addShot_, addScene_, foot_}) add->setEnabled(changeable);
+    if (auto* shot = empty_->findChild<QPushButton*>(QStringLiteral("emptyAddShot")); shot->isEnabled() != changeable)
+        offerAdding(*shot, changeable);
+    empty_->findChild<QPushButton*>(QStringLiteral("emptyAddScene"))->setEnabled(changeable);
+    for (auto& [id, block] : blocks_) block->setEnabled(changeable);
     strip_->setVisible(shots > 0);
     strip_->follow(*board);
 }

@@ -2,6 +2,7 @@
 #include "Settle.h"
 #include "ShotStore.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/SystemPasteboard.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/ShotList/SceneBlock.h"
@@ -123,6 +124,20 @@ void shotListStates(const QString& suffix, const std::function<void(QWidget&, co
         view.setStoryboard(false);
     }
     {
+        // The same list on a board away on the other computer: read, its adding and its scenes off.
+        m.handoff().setAway(listed.id, BoardAway{Date::now()});
+        ShotListView away(m, listed.id, pasteboard, noPhoto);
+        away.resize(1440, 900);
+        away.show();
+        settle();
+        save(away, "shot-list-away" + suffix);
+        away.setStoryboard(true);
+        settle();
+        save(away, "shot-list-away-storyboard" + suffix);
+        away.setStoryboard(false);
+        m.handoff().setAway(listed.id, std::nullopt);
+    }
+    {
         ShotListView many(m, feature.id, pasteboard, noPhoto);
         many.resize(1000, 500);
         many.show();
@@ -134,5 +149,8 @@ void shotListStates(const QString& suffix, const std::function<void(QWidget&, co
     empty.show();
     settle();
     save(empty, "shot-list-empty" + suffix);
+    m.handoff().setAway(bare.id, BoardAway{Date::now()});
+    settle();
+    save(empty, "shot-list-empty-away" + suffix);
     QSettings().remove(QLatin1String(ShotListView::kViewKey));
 }

@@ -1,4 +1,5 @@
 #include "BoardViewTest.h"
+#include "ShotListTabTest.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Production/ShotList.h"
@@ -46,6 +47,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <set>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -706,16 +711,127 @@ TEST_F(BoardViewTest, FilesDraggedOverABoardAwayAreRefused) {
     }
 }
 
-TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsDrawnButTakesNothing) {
-    Board b = board(1, QStringLiteral("Launch film"));
+namespace {
+
+// The application given one accent for every state, as some desktops give
+// it, while this lasts.
+const QColor kAccent(0, 122, 255);
+struct EveryStateAccent {
+    EveryStateAccent() {
+        QPalette accented = before;
+        accented.setColor(QPalette::Highlight, kAccent);
+        QApplication::setPalette(accented);
+    }
+    ~EveryStateAccent() { QApplication::setPalette(before); }
+    const QPalette before = QApplication::palette();
+};
+// How many of the button's pixels are drawn in that accent.
+int accentIn(QWidget& button) {
+    const QImage drawn = button.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            n += std::abs(c.red() - kAccent.red()) + std::abs(c.green() - kAccent.green()) +
+                     std::abs(c.blue() - kAccent.blue()) < 60;
+        }
+    return n;
+}
+
+}  // namespace
+
+// The shot list of a board on the other computer is only read here: it
+// scrolls, switches between table and storyboard and copies, while its add
+// buttons and its scenes take nothing and are passed over by Tab. Before, the
+// whole list was off: a wheel left it at its first screen and the storyboard
+// could not be seen. Home again with the tab open, it takes a new scene.
+TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsReadButTakesNothing) {
+    Board b = plannedBoard(1, QStringLiteral("Launch film"), {12, 12});
     b.away = BoardAway{Date::now()};
     BoardView& view = open({b}, id(1));
     model->setTab(WendleModel::BoardTab::shots);
     settle();
-    ASSERT_NE(view.shotList(), nullptr);
-    EXPECT_TRUE(view.shotList()->isVisible());
-    EXPECT_FALSE(view.shotList()->isEnabled());
+    ShotListView& shots = *view.shotList();
+    ASSERT_TRUE(shots.isVisible());
+    QScrollArea& scroll = *shots.scrollArea();
+    ASSERT_GT(scroll.verticalScrollBar()->maximum(), 0) << "the list runs past the window";
+    const QPoint at = scroll.viewport()->rect().center();
+    QWheelEvent wheel(at, scroll.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroll.viewport(), &wheel);
+    EXPECT_GT(scroll.verticalScrollBar()->value(), 0) << "a wheel scrolls the list";
+    // The scenes' own "Add a shot" rows and tiles are drawn without the accent
+    // that invites a click, also where the desktop gives one accent for every state.
+    const EveryStateAccent accent;
+    EXPECT_EQ(accentIn(*shots.scenes().front()->addButton()), 0);
+    QTest::mouseClick(shots.storyboardButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(shots.storyboard());
+    EXPECT_EQ(accentIn(*shots.scenes().front()->addButton()), 0);
+    QTest::mouseClick(shots.tableButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(shots.storyboard());
+
     const Board before = *model->board(id(1));
-    QTest::mouseClick(view.shotList()->addSceneButton(), Qt::LeftButton);
+    for (QPushButton* add : {shots.addShotButton(), shots.addSceneButton(), shots.footButton()}) {
+        EXPECT_FALSE(add->isEnabled()) << add->text().toStdString();
+        QTest::mouseClick(add, Qt::LeftButton);
+    }
+    for (SceneBlock* scene : shots.scenes()) EXPECT_FALSE(scene->isEnabled());
+    settle();
     EXPECT_EQ(*model->board(id(1)), before);
+    EXPECT_FALSE(model->shots().addShot());
+    // Tab goes round the screen's live controls only: the list's copy button among them.
+    std::set<QWidget*> stops;
+    shots.copyButton()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 30 && QApplication::focusWidget(); ++i) {
+        stops.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_TRUE(stops.count(shots.copyButton()));
+    for (QWidget* stop : stops)
+        EXPECT_FALSE(shots.scenes().front()->isAncestorOf(stop) || stop == shots.addSceneButton() ||
+                     stop == shots.addShotButton() || stop == shots.footButton())
+            << stop->metaObject()->className() << " " << stop->objectName().toStdString();
+
+    model->handoff().setAway(id(1), std::nullopt);
+    settle();
+    EXPECT_TRUE(shots.addSceneButton()->isEnabled());
+    EXPECT_TRUE(shots.scenes().front()->isEnabled());
+    EXPECT_GT(accentIn(*shots.scenes().front()->addButton()), 0);
+    QTest::mouseClick(shots.addSceneButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->board(id(1))->scenes.size(), 3u);
+}
+
+// An empty shot list on a board away offers no adding: its "Add a shot" and
+// "Add a scene" are off, "Add a shot" no longer drawn in the accent fill, and
+// both come on once the board is home.
+TEST_F(BoardViewTest, TheEmptyShotListOfABoardAwayOffersNoAdding) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    b.scenes.clear();
+    b.away = BoardAway{Date::now()};
+    BoardView& view = open({b}, id(1));
+    const EveryStateAccent accent;
+    model->setTab(WendleModel::BoardTab::shots);
+    settle();
+    ASSERT_TRUE(view.shotList()->emptyState()->isVisible());
+    auto* shot = view.shotList()->emptyState()->findChild<QPushButton*>(QStringLiteral("emptyAddShot"));
+    auto* scene = view.shotList()->emptyState()->findChild<QPushButton*>(QStringLiteral("emptyAddScene"));
+    ASSERT_TRUE(shot && scene);
+    for (QPushButton* add : {shot, scene}) {
+        EXPECT_FALSE(add->isEnabled()) << add->text().toStdString();
+        QTest::mouseClick(add, Qt::LeftButton);
+    }
+    settle();
+    EXPECT_FALSE(model->shots().addShot());
+    EXPECT_TRUE(model->board(id(1))->scenes.empty());
+    EXPECT_EQ(accentIn(*shot), 0) << "drawn as if it took a click";
+
+    model->handoff().setAway(id(1), std::nullopt);
+    settle();
+    EXPECT_GT(accentIn(*shot), 0);
+    QTest::mouseClick(shot, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(model->shots().addShot());
 }
