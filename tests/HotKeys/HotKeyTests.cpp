@@ -226,6 +226,48 @@ TEST_F(HotKeysOnX, EachKeyCallsItsActionOnlyWhileOn) {
     EXPECT_EQ(openBoths, 2);
 }
 
+// Counts the presses of one key that reach the program, as the server sends them.
+class PressesOf : public QAbstractNativeEventFilter {
+public:
+    explicit PressesOf(uint8_t key) : code(key) { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~PressesOf() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    PressesOf(const PressesOf&) = delete;
+    PressesOf& operator=(const PressesOf&) = delete;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !message) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_KEY_PRESS &&
+            static_cast<const xcb_key_press_event_t*>(message)->detail == code)
+            ++seen;
+        return false;
+    }
+    const uint8_t code;
+    int seen = 0;
+};
+
+// A key held down repeats: the server sends its press again and again while
+// the finger stays on it. That is still one press of the global key, one
+// sort or one pair of windows; letting go and pressing again is another.
+TEST_F(HotKeysOnX, AKeyHeldDownActsOnce) {
+    HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
+    keys.set(true);
+    const uint8_t o = keyboard.code('o');
+    PressesOf presses(o);
+    for (int press = 1; press <= 2; ++press) {
+        keyboard.key(keyboard.code(controlL), true);
+        keyboard.key(keyboard.code(altL), true);
+        const int before = presses.seen;
+        keyboard.key(o, true);
+        ASSERT_TRUE(runUntil([&] { return presses.seen >= before + 3; })) << "the server repeats a key held down";
+        keyboard.key(o, false);
+        keyboard.key(keyboard.code(altL), false);
+        keyboard.key(keyboard.code(controlL), false);
+        ASSERT_TRUE(keysHandled());
+        EXPECT_EQ(openBoths, press);
+    }
+    EXPECT_EQ(sorts, 0);
+}
+
 // Another layout puts B where Q was and Q where B was: Ctrl+Alt+B still
 // sorts, on the key that now gives B, and the key B left no longer does.
 TEST_F(HotKeysOnX, TheKeysFollowTheKeyboardMap) {
