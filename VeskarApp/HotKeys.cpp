@@ -190,9 +190,10 @@ bool HotKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
     if (!on_ || (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)) return false;
     // A release has the press's layout.
     const auto* press = static_cast<const xcb_key_press_event_t*>(message);
-    if (press->root != root_ || press->event != root_) return false;
+    if (press->root != root_) return false;
     if (kind == XCB_KEY_RELEASE) {
-        // Whatever modifiers are still down: the key itself is let go.
+        // Whatever modifiers are still down, and wherever the keyboard went
+        // meanwhile (to the sort window the press opened): the key is let go.
         for (Grab& key : keys_) {
             if (key.code && key.code == press->detail) {
                 key.down = false;
@@ -201,6 +202,7 @@ bool HotKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
         }
         return false;
     }
+    if (press->event != root_) return false;
     const uint16_t mods = press->state & ~(XCB_MOD_MASK_LOCK | numLock_) & 0xff;
     if (mods != ctrlAlt) return false;
     for (Grab& key : keys_) {
