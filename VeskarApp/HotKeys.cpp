@@ -146,6 +146,8 @@ void HotKeys::grab(bool on) {
     if (!connection_) return;
     const uint16_t locks[] = {XCB_MOD_MASK_LOCK, numLock_, uint16_t(XCB_MOD_MASK_LOCK | numLock_)};
     for (Grab& key : keys_) {
+        key.down = false;
+        key.releasedAt = 0;
         if (!on) {
             if (key.code) {
                 for (const uint16_t mods : {uint16_t(0), locks[0], locks[1], locks[2]})
@@ -184,13 +186,33 @@ bool HotKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
         remapSoon();
         return false;
     }
-    if (!on_ || (event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
+    const uint8_t kind = event->response_type & 0x7f;
+    if (!on_ || (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)) return false;
+    // A release has the press's layout.
     const auto* press = static_cast<const xcb_key_press_event_t*>(message);
-    if (press->root != root_ || press->event != root_) return false;
+    if (press->root != root_) return false;
+    if (kind == XCB_KEY_RELEASE) {
+        // Whatever modifiers are still down, and wherever the keyboard went
+        // meanwhile (to the sort window the press opened): the key is let go.
+        for (Grab& key : keys_) {
+            if (key.code && key.code == press->detail) {
+                key.down = false;
+                key.releasedAt = press->time;
+            }
+        }
+        return false;
+    }
+    if (press->event != root_) return false;
     const uint16_t mods = press->state & ~(XCB_MOD_MASK_LOCK | numLock_) & 0xff;
     if (mods != ctrlAlt) return false;
-    for (const Grab& key : keys_) {
+    for (Grab& key : keys_) {
         if (key.code && key.code == press->detail) {
+            // The server repeats a key held down, with no release between the
+            // presses or with a release of the very moment of the next press:
+            // still the one press the user made.
+            const bool repeat = key.down || (key.releasedAt && press->time == key.releasedAt);
+            key.down = true;
+            if (repeat) return true;
             // Queued: the action runs once this event has been handled.
             QMetaObject::invokeMethod(this, [this, code = key.code] {
                 for (const Grab& k : keys_)

@@ -17,7 +17,8 @@ struct xcb_connection_t;
 // The plain combination (no lock on) decides whether a key is held: given it,
 // the key is held and fires, whatever of its lock combinations another program
 // holds; refused it, the key is another program's, none of its combinations is
-// taken, and it never fires. hold() says whether each key is held and, if
+// taken, and it never fires. A key held down acts once, however long it
+// repeats. hold() says whether each key is held and, if
 // not, why; `changed` tells each change. When the keyboard map changes
 // (another layout), the keys are looked up again and grabbed where they now
 // are. Without X11 (Wayland, offscreen) nothing is grabbed: there
@@ -56,6 +57,10 @@ private:
         uint8_t code = 0;  // where the key map puts the keysym now; 0: nowhere
         std::function<void()> action;
         bool held = false;  // the server gave us its plain combination
+        // A key held down repeats: as more presses (`down` still set), or as a
+        // release and a press of the same moment (`releasedAt`).
+        bool down = false;
+        uint32_t releasedAt = 0;
     };
     // The key codes and the Num Lock modifier, from the key map as it is now.
     void lookUp();

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QWindow>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <utility>
@@ -65,12 +66,27 @@ public:
         xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, root_, 0, 0, 0);
         xcb_flush(c_);
     }
+    // Gives the keyboard to `window` as a window manager would (none: to
+    // whatever is under the pointer, as the server starts).
+    void focus(xcb_window_t window) {
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window ? window : xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT),
+                            XCB_CURRENT_TIME);
+        xcb_aux_sync();
+    }
     void tap(uint32_t keysym) {
         key(code(keysym), true);
         key(code(keysym), false);
     }
-    // Ctrl+Alt+letter, pressed and let go.
+    // Returns once the server's clock has moved on from the moment of every
+    // key event sent before: the server's own repeat of a key held down is a
+    // release and a press of one moment, which a finger never makes.
+    void nextMoment() {
+        const xcb_timestamp_t before = now();
+        while (before && now() == before) {}
+    }
+    // Ctrl+Alt+letter, pressed and let go, a moment after what came before.
     void chord(char letter) {
+        nextMoment();
         key(code(controlL), true);
         key(code(altL), true);
         tap(uint32_t(letter));
@@ -91,9 +107,29 @@ public:
     }
 
 private:
+    // The server's time now, as a property change on a window of our own tells it.
+    xcb_timestamp_t now() {
+        if (!clock_) {
+            clock_ = xcb_generate_id(c_);
+            const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_create_window(c_, XCB_COPY_FROM_PARENT, clock_, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                              XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        }
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, clock_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(c_);
+        for (;;) {
+            xcb_generic_event_t* event = xcb_wait_for_event(c_);
+            if (!event) return 0;
+            const bool tick = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+            const xcb_timestamp_t time = tick ? reinterpret_cast<xcb_property_notify_event_t*>(event)->time : 0;
+            std::free(event);
+            if (tick) return time;
+        }
+    }
     void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
+    xcb_window_t clock_ = 0;
     std::vector<std::pair<uint8_t, uint16_t>> held_;  // the keys it grabbed, with their modifiers
 };
 
@@ -224,6 +260,81 @@ TEST_F(HotKeysOnX, EachKeyCallsItsActionOnlyWhileOn) {
     ASSERT_TRUE(keysHandled());
     EXPECT_EQ(sorts, 2);
     EXPECT_EQ(openBoths, 2);
+}
+
+// Counts the presses of one key that reach the program, as the server sends them.
+class PressesOf : public QAbstractNativeEventFilter {
+public:
+    explicit PressesOf(uint8_t key) : code(key) { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~PressesOf() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    PressesOf(const PressesOf&) = delete;
+    PressesOf& operator=(const PressesOf&) = delete;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !message) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_KEY_PRESS &&
+            static_cast<const xcb_key_press_event_t*>(message)->detail == code)
+            ++seen;
+        return false;
+    }
+    const uint8_t code;
+    int seen = 0;
+};
+
+// A key held down repeats: the server sends its press again and again while
+// the finger stays on it. That is still one press of the global key, one
+// sort or one pair of windows; letting go and pressing again is another.
+TEST_F(HotKeysOnX, AKeyHeldDownActsOnce) {
+    HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
+    keys.set(true);
+    const uint8_t o = keyboard.code('o');
+    PressesOf presses(o);
+    for (int press = 1; press <= 2; ++press) {
+        keyboard.key(keyboard.code(controlL), true);
+        keyboard.key(keyboard.code(altL), true);
+        const int before = presses.seen;
+        keyboard.key(o, true);
+        ASSERT_TRUE(runUntil([&] { return presses.seen >= before + 3; })) << "the server repeats a key held down";
+        keyboard.key(o, false);
+        keyboard.key(keyboard.code(altL), false);
+        keyboard.key(keyboard.code(controlL), false);
+        ASSERT_TRUE(keysHandled());
+        EXPECT_EQ(openBoths, press);
+    }
+    EXPECT_EQ(sorts, 0);
+}
+
+// The keys work whichever program is in front, this one too: with one of its
+// own windows holding the keyboard, and with the keyboard moving to one of
+// them while the key is down (the sort window coming up), after which the
+// next press acts again.
+TEST_F(HotKeysOnX, TheKeysWorkWhileTheProgramsOwnWindowHasTheKeyboard) {
+    QWindow own;
+    own.resize(200, 100);
+    own.show();
+    ASSERT_TRUE(runUntil([&] { return own.isExposed(); }));
+    HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
+    keys.set(true);
+
+    keyboard.focus(own.winId());
+    keyboard.chord('o');
+    ASSERT_TRUE(keysHandled());
+    EXPECT_EQ(openBoths, 1) << "pressed in the program's own window";
+
+    keyboard.focus(0);
+    const uint8_t b = keyboard.code('b');
+    keyboard.key(keyboard.code(controlL), true);
+    keyboard.key(keyboard.code(altL), true);
+    keyboard.key(b, true);
+    ASSERT_TRUE(runUntil([&] { return sorts == 1; }));
+    keyboard.focus(own.winId());
+    keyboard.key(b, false);
+    keyboard.key(keyboard.code(altL), false);
+    keyboard.key(keyboard.code(controlL), false);
+    keyboard.chord('b');
+    ASSERT_TRUE(keysHandled());
+    EXPECT_EQ(sorts, 2) << "let go in the program's own window, then pressed again";
+    keyboard.focus(0);
 }
 
 // Another layout puts B where Q was and Q where B was: Ctrl+Alt+B still
