@@ -76,7 +76,7 @@ WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     follows(&model.writeUps());
     follows(&model.briefs());
     follows(&model.documents());
-    connect(qApp, &QApplication::focusChanged, this, &WendleMenus::followAway);
+    connect(qApp, &QApplication::focusChanged, this, &WendleMenus::followBoard);
 }
 
 WendleMenus::~WendleMenus() {
@@ -149,9 +149,9 @@ void WendleMenus::addEdit() {
     }));
     add(edit_, MenuWords::selectAll(), Command::selectAll, [this] { routeEdit(Command::selectAll, Std::SelectAll); });
     edit_->addSeparator();
-    add(edit_, MenuWords::searchThisBoard(), Command::search, [this] {
+    boardLooks_.push_back(add(edit_, MenuWords::searchThisBoard(), Command::search, [this] {
         if (BoardView* view = board()) view->run(int(Command::search));
-    });
+    }));
     // A new swatch's colour panel takes the keyboard when the item was reached by keys.
     addNext_ = add(edit_, MenuWords::addAnother(), Command::addNext, [this] {
         const ColourPanel::ByKeyboard keys(PickedByKeys::picked(addNext_));
@@ -301,15 +301,17 @@ void WendleMenus::followBoardCommand() {
     move_->setObjectName(away ? QStringLiteral("takeBack") : QStringLiteral("sendAway"));
     // A move under way runs to its end: the project is neither taken back nor moved again meanwhile.
     move_->setEnabled(front && !model.handoff().moving(*front));
-    followAway();
+    followBoard();
 }
 
-void WendleMenus::followAway() {
+void WendleMenus::followBoard() {
     if (!active_) return;
     const WendleModel& model = root_.model();
+    const bool front = model.boardInFront().has_value();
     const std::optional<QUuid> shown = model.boardOnScreen();
     const bool away = shown && model.isAway(*shown);
-    for (QAction* action : boardChanges_) action->setEnabled(!away);
+    for (QAction* action : boardLooks_) action->setEnabled(front);
+    for (QAction* action : boardChanges_) action->setEnabled(front && !away);
     const bool typing = away && FocusedText::find().has_value();
     for (QAction* action : textEdits_) action->setEnabled(!away || typing);
 }

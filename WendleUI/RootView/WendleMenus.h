@@ -49,9 +49,12 @@ private:
     void addView();
     void follow();
     void followBoardCommand();
-    // The board on screen is away on the other computer: the items that would
-    // change it are disabled, but for the edits of a text being typed in.
-    void followAway();
+    // The items of the board in front follow it: with none (another screen,
+    // the Shot list tab, something over the board) they would act on nothing
+    // and are disabled. While the board on screen is away on the other
+    // computer the items that would change it are disabled, but for the edits
+    // of a text being typed in.
+    void followBoard();
     // What the zoom items act on: the client preview's sheet while it shows,
     // else a board on screen with nothing over it; none: they are disabled.
     enum class ZoomTarget { none, board, preview };
@@ -80,7 +83,8 @@ private:
     QAction* helpSeparator_ = nullptr;
     QAction* shortcuts_ = nullptr;
     std::vector<QAction*> zoomItems_;
-    std::vector<QAction*> boardChanges_;  // change the board whatever has the keyboard
+    std::vector<QAction*> boardLooks_;    // only look at the board in front
+    std::vector<QAction*> boardChanges_;  // change the board in front whatever has the keyboard
     std::vector<QAction*> textEdits_;     // change the board unless a text has the keyboard
     bool active_ = false;
 };

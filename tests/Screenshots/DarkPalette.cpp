@@ -9,6 +9,13 @@ QPalette darkPalette() {
     p.setColor(QPalette::AlternateBase, window);
     p.setColor(QPalette::Text, text);
     p.setColor(QPalette::Button, QColor(45, 45, 45));
+    // The bevel shades of a dark desktop: the style etches disabled text in
+    // Light, which the light desktop's white would make brighter than enabled text.
+    p.setColor(QPalette::Light, QColor(70, 70, 70));
+    p.setColor(QPalette::Midlight, QColor(56, 56, 56));
+    p.setColor(QPalette::Mid, QColor(38, 38, 38));
+    p.setColor(QPalette::Dark, QColor(20, 20, 20));
+    p.setColor(QPalette::Shadow, Qt::black);
     p.setColor(QPalette::ButtonText, text);
     p.setColor(QPalette::ToolTipBase, window);
     p.setColor(QPalette::ToolTipText, text);

@@ -59,6 +59,11 @@ void stripAndMenuStates(const QString& suffix, const std::function<void(QWidget&
     menus.setActive(true);
     window.resize(1100, 680);
     window.show();
+    // The home screen first: the items that act only on a board are disabled there.
+    settle();
+    saveMenu(*menus.editMenu(), "menu-edit-home" + suffix, save);
+    saveMenu(*menus.formatMenu(), "menu-format-home" + suffix, save);
+    saveMenu(*menus.arrangeMenu(), "menu-arrange-home" + suffix, save);
     m.setScreen(WendleModel::Screen::board(board.id));
     settle();
     m.setZoom(0.8);

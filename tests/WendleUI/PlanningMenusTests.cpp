@@ -494,6 +494,52 @@ TEST_F(PlanningMenusTest, SearchThisBoardOpensThePanelOnlyOverABoard) {
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(boardView().searchPanel()->field()));
 }
 
+// Away from a board (the home, layouts, shared and settings screens, the Shot
+// list tab) the items that only act on a board cannot be chosen and their keys
+// change nothing; the items that act on a text with the keyboard, or on the
+// planning area itself, stay. A board shown brings them back.
+TEST_F(PlanningMenusTest, TheBoardItemsAreDisabledAwayFromABoard) {
+    menus->setActive(true);
+    QList<QAction*> boardItems{item("Duplicate"), item("Search This Board"), item("Add Another Card Like This")};
+    for (QMenu* menu : {menus->formatMenu(), menus->arrangeMenu()})
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) boardItems << action;
+    const QList<QAction*> everywhere{item("Undo"),   item("Redo"),  item("Cut"),
+                                     item("Copy"),   item("Paste"), item("Paste and Match Style"),
+                                     item("Delete"), item("Select All"), item("Veskar Wendle Keyboard Shortcuts")};
+    ASSERT_FALSE(boardItems.contains(nullptr));
+    ASSERT_FALSE(everywhere.contains(nullptr));
+    const auto expectEnabled = [](const QList<QAction*>& actions, bool enabled) {
+        for (QAction* action : actions) EXPECT_EQ(action->isEnabled(), enabled) << action->text().toStdString();
+    };
+    using Kind = WendleModel::Screen::Kind;
+    for (const Kind kind : {Kind::home, Kind::layouts, Kind::shared, Kind::settings}) {
+        SCOPED_TRACE(int(kind));
+        model->setScreen(WendleModel::Screen{kind, {}});
+        settle();
+        expectEnabled(boardItems, false);
+        expectEnabled(everywhere, true);
+        const WendleModel::Boards before = model->boards();
+        for (QAction* action : boardItems) {
+            QSignalSpy fired(action, &QAction::triggered);
+            for (const QKeySequence& keys : action->shortcuts()) press(keys[0]);
+            settle();
+            EXPECT_EQ(fired.count(), 0) << action->text().toStdString();
+        }
+        EXPECT_EQ(model->boards(), before);
+        EXPECT_EQ(model->screen(), (WendleModel::Screen{kind, {}}));
+        EXPECT_FALSE(model->search().searching());
+    }
+    openBoard();
+    expectEnabled(boardItems, true);
+    model->setTab(WendleModel::BoardTab::shots);
+    settle();
+    expectEnabled(boardItems, false);
+    model->setTab(WendleModel::BoardTab::board);
+    settle();
+    expectEnabled(boardItems, true);
+}
+
 // Every key of an item fires that item, by a real key press on the board.
 TEST_F(PlanningMenusTest, EveryBoundKeyFiresItsItem) {
     menus->setActive(true);
