@@ -357,6 +357,7 @@ struct WriteUpPlace {
     int section;
     QString key;
 };
+void PrintTo(const WriteUpPlace& place, std::ostream* out) { *out << place.key.toStdString(); }
 class WriteUpRoomTest : public WriteUpSheetTest, public ::testing::WithParamInterface<WriteUpPlace> {};
 }  // namespace
 
