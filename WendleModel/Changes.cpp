@@ -397,4 +397,10 @@ void WendleModel::setIsTyping(std::function<bool()> isTyping) {
     isTyping_ = isTyping ? std::move(isTyping) : [] { return false; };
 }
 
+void WendleModel::setWordsRoom(WordsRoom room) { wordsRoom_ = std::move(room); }
+
+void WendleModel::makeRoomForWords(Board& board, const QUuid& section, const QString& key) const {
+    if (wordsRoom_) wordsRoom_(board, section, key);
+}
+
 }  // namespace wendle

@@ -140,6 +140,10 @@ public:
     virtual const std::optional<QUuid>& pickedSection() const = 0;
     virtual void setPickedSection(std::optional<QUuid> value) = 0;
     virtual const std::optional<ActiveBox>& activeBox() const = 0;
+    // Inside a change of the board: the words just written under `key` in the
+    // section, other than by typing, get the room typing them would give
+    // (the views' measure); without the views the board stays as it is.
+    virtual void makeRoomForWords(Board& board, const QUuid& section, const QString& key) const = 0;
 
     // ---- What the cards clipboard and the picking reach (Clipboard/, Picking/) ----
     // The board whose canvas is in front: a board screen on its board tab,

@@ -29,6 +29,7 @@
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/Trash/BoardTrash.h"
 #include "WendleModel/UndoHistory.h"
+#include "WendleModel/WordsRoom.h"
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/Writing/WritingSetup.h"
@@ -320,6 +321,9 @@ public:
     void forgetHistory(const std::optional<QUuid>& project) override;
     // Set by the views: whether the user is typing text.
     void setIsTyping(std::function<bool()> isTyping);
+    // Set by the views: the room words written into a section take.
+    void setWordsRoom(WordsRoom room);
+    void makeRoomForWords(Board& board, const QUuid& section, const QString& key) const override;
 
     // ---- Saving and clean-up (Saving.cpp) ----
     // The boards against the file, over every document: failed when one is,
@@ -560,6 +564,7 @@ private:
     std::optional<LastRecord> clearedRecord_;
     bool markDropQueued_ = false;
     std::function<bool()> isTyping_;
+    WordsRoom wordsRoom_;
     std::unique_ptr<FileRemovals> removals_;  // after the layouts whose files it keeps
     double saveDelay_ = 0;
     const double quitSaveWait_;

@@ -237,6 +237,7 @@ void BoardBriefs::applyBrief() {
             if (section == board.sections.end()) continue;
             section->text[target.key] = text->second;
             section->text[HouseStyle::writtenKey(target.key)] = text->second;
+            host_.makeRoomForWords(board, target.sectionID, target.key);
         }
     });
     // The file is kept as a step of its own; one that can't be kept is said.

@@ -142,6 +142,7 @@ void BoardWriteUps::acceptWriteUp(const WriteUpJob& taken, const QString& text) 
         if (section == board.sections.end()) return;
         section->text[job.key] = trimmed;
         section->text[HouseStyle::writtenKey(job.key)] = trimmed;
+        host_.makeRoomForWords(board, job.sectionID, job.key);
     });
     closeWriteUp(job.id);
 }

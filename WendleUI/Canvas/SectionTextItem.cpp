@@ -5,6 +5,7 @@
 #include "WendleUI/Canvas/FittedWords.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextEditor.h"
+#include "WendleUI/Canvas/SectionWordsRoom.h"
 #include "WendleUI/Canvas/WriteUpButton.h"
 #include "WendleUI/Colours/CardSurface.h"
 
@@ -116,10 +117,7 @@ void SectionTextItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
 
 bool SectionTextItem::wantsEditor() const { return !shown_.readOnly && (shown_.place.panel || shown_.typing); }
 
-QPointF SectionTextItem::wordsAt() const {
-    return QPointF(SectionPlaces::kPadding,
-                   SectionPlaces::kPadding + QFontMetricsF(SectionPlaces::labelFont()).height() + SectionPlaces::kLabelGap);
-}
+QPointF SectionTextItem::wordsAt() const { return QPointF(SectionPlaces::kPadding, SectionWordsRoom::wordsTop()); }
 
 CanvasLook SectionTextItem::contentLook() const {
     if (shown_.place.panel && !shown_.readOnly) return shown_.look;

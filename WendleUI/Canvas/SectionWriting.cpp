@@ -1,7 +1,5 @@
 #include "WendleUI/Canvas/SectionWriting.h"
 
-#include "WendleCore/Layout/BoxPlacing.h"
-#include "WendleCore/Layout/SectionSize.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -9,11 +7,11 @@
 #include "WendleUI/Canvas/SectionPlaces.h"
 #include "WendleUI/Canvas/SectionTextEditor.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
+#include "WendleUI/Canvas/SectionWordsRoom.h"
 
 #include <QGraphicsView>
 #include <QTextDocument>
 #include <algorithm>
-#include <cmath>
 
 namespace wendle {
 
@@ -140,9 +138,7 @@ void SectionWriting::write(const QUuid& section, const QString& key, const QStri
                                         [&](const BoardSection& s) { return s.id == section; });
         if (found == board.sections.end()) return;
         found->text[key] = text;
-        if (!needs) return;
-        if (box) return growBox(board, key, section, std::ceil(*needs));
-        if (sectionHeight(*found, &board) < *needs) found->height = std::ceil(*needs);
+        if (needs) SectionWordsRoom::grow(board, section, key, !box, *needs);
     });
 }
 

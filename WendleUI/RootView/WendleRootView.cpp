@@ -6,6 +6,7 @@
 #include "WendleUI/AddShot/AddShotSheet.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/SectionWordsRoom.h"
 #include "WendleUI/Board/DeleteQuestions.h"
 #include "WendleUI/Board/TrashSheet.h"
 #include "WendleUI/Colours/DesktopColours.h"
@@ -125,6 +126,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     // Words typed anywhere in the planning area and its sheets are checked.
     new SpellingWatcher(this, SpellChecker::shared());
     model_.colours().setColourHooks(desktopColourHooks());
+    model_.setWordsRoom(&SectionWordsRoom::makeRoom);
     model_.drawings() = BoardPaper::drawings(model_);
     ShotListPaper::install(model_.drawings(), model_);
     model_.printing().setFileChooser([this](const QString& name) { return PdfSaveDialog::ask(window(), name); });

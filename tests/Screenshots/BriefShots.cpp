@@ -3,6 +3,7 @@
 #include "ShotStore.h"
 #include "Support/ScriptedWriter.h"
 
+#include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Briefs/BoardBriefs.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/RootView/Presenter.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 namespace brief_shots {
@@ -102,4 +104,31 @@ void briefStates(const QString& suffix, const std::function<void(QWidget&, const
     });
     spinUntil([&] { return briefs.briefJob() && !briefs.briefJob()->working; });
     if (QDialog* sheet = scene.sheet()) save(*sheet, QStringLiteral("brief-review") + suffix);
+
+    // Long lists added to the board: each box grows to its last line.
+    QStringList cuts, wants;
+    for (int i = 1; i <= 12; ++i) {
+        cuts << QStringLiteral("Cut-down %1 for stories \u00B7 15s \u00B7 9:16").arg(i);
+        wants << QStringLiteral("Bakers at work in the first light, take %1").arg(i);
+    }
+    briefs.changeBriefJob([&](BriefJob& job) {
+        for (const BriefTarget& target : briefs.briefTargets(scene.board.id)) {
+            if (target.sectionID != scene.brief || target.key == QStringLiteral("goal")) continue;
+            job.results[target] = (target.key == QStringLiteral("wants") ? wants : cuts).join(u'\n');
+            job.chosen.insert(target);
+        }
+    });
+    briefs.applyBrief();
+    settle();
+    // The section and every box of it in sight, the grown ones too.
+    const Board& filled = *scene.model->boardHandle(scene.board.id);
+    const Rect frame = sectionFrames(filled.sections, filled).value(scene.brief);
+    double bottom = frame.maxY();
+    for (const BoardSection& section : filled.sections)
+        if (section.id == scene.brief && section.boxes)
+            for (const auto& [key, box] : *section.boxes) bottom = std::max(bottom, frame.minY() + 34 + box.y + box.height);
+    scene.model->setZoom(std::min(1.0, 760 / (bottom - frame.minY())));
+    scene.model->setCamera({frame.midX(), (frame.minY() + bottom) / 2});
+    settleEasing();
+    save(*scene.root, QStringLiteral("brief-long-added") + suffix);
 }

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -524,6 +525,68 @@ TEST_F(BriefSheetTest, TypingRightAfterAddingIsAStepOfItsOwn) {
     settle();
     EXPECT_EQ(text(62, QStringLiteral("goal")), QStringLiteral("Our own goal"));
     EXPECT_EQ(text(63, QStringLiteral("location")), QStringLiteral("Laneway kitchen")) << "the typing alone goes";
+}
+
+// Long proposals added to the board get the room the same words get when
+// they are typed in: the deliverables grow down to their last line, the wants
+// below move clear and grow to theirs, and one Undo takes back the words and
+// the room together. Before, the boxes kept their height and the end of each
+// list lay hidden under its edge until the user typed in it.
+TEST_F(BriefSheetTest, LongProposalsGetTheRoomTypingThemGets) {
+    QStringList deliverables, wants;
+    for (int i = 1; i <= 14; ++i) {
+        deliverables << QStringLiteral("Cut-down %1 for the store windows, %2 s").arg(i).arg(10 + i);
+        wants << QStringLiteral("Warm light in shot %1").arg(i);
+    }
+    useScriptedWriter();
+    open();
+    auto* canvas = root->findChild<BoardCanvas*>();
+    ASSERT_TRUE(canvas);
+    const auto box = [&](const QString& key) { return canvas->boardScene().writing().place(id(62), key); };
+    const QStringList keys = {QStringLiteral("deliverables"), QStringLiteral("wants")};
+    ASSERT_TRUE(box(keys[0]) && box(keys[1]));
+    const QRectF before[] = {box(keys[0])->sceneFrame(), box(keys[1])->sceneFrame()};
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    // A brief that holds every proposed word, so that no proposal waits for a second look.
+    QApplication::clipboard()->setText(kSheetBrief + u'\n' + deliverables.join('\n') + u'\n' + wants.join('\n'));
+    s->pasteBox()->editor()->setFocus();
+    QTest::keyClick(s->pasteBox()->editor(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(fill(*s, {{"deliverables", deliverables.join('\n')}, {"wants", wants.join('\n')}}));
+    ASSERT_EQ(s->addButton()->text(), QStringLiteral("Add 2 to the board"));
+    QTest::mouseClick(s->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    settle();
+    const QString added[] = {text(62, keys[0]), text(62, keys[1])};
+    ASSERT_EQ(added[0].count('\n'), 13);
+    const QRectF filled[] = {box(keys[0])->sceneFrame(), box(keys[1])->sceneFrame()};
+
+    model->undo();
+    settle();
+    EXPECT_EQ(text(62, keys[0]), QString());
+    EXPECT_EQ(box(keys[0])->sceneFrame(), before[0]) << "Undo left the room without the words";
+    EXPECT_EQ(box(keys[1])->sceneFrame(), before[1]);
+
+    // The same words typed in, box after box.
+    root->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root->window()));
+    for (int i = 0; i < 2; ++i) {
+        const QRectF at = box(keys[i])->sceneFrame();
+        clickInScene(*canvas, QPointF(at.left() + 40, at.top() + 50));
+        ASSERT_TRUE(waitFor([&] { return box(keys[i])->editor() && box(keys[i])->editor()->hasFocus(); }));
+        QApplication::clipboard()->setText(added[i]);
+        QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(canvas, Qt::Key_Escape);
+        settle();
+        ASSERT_EQ(text(62, keys[i]), added[i]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(keys[i].toStdString());
+        const QRectF typed = box(keys[i])->sceneFrame();
+        ASSERT_GT(typed.height(), before[i].height() + 40) << "the words fit without growing: too short to show anything";
+        EXPECT_NEAR(filled[i].height(), typed.height(), 0.5) << "the added words got other room than typed ones";
+        EXPECT_NEAR(filled[i].top(), typed.top(), 0.5);
+    }
 }
 
 // A board with nothing the brief matched says so on the first face, and the

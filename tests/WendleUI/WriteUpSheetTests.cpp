@@ -12,6 +12,7 @@
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextEditor.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SectionWriting.h"
@@ -23,6 +24,8 @@
 #include "WendleUI/WriteUp/WriteUpWords.h"
 #include "WendleWriting/WriterAddress.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -343,6 +346,70 @@ TEST_F(WriteUpSheetTest, TheButtonsActOnTheSheetsOwnJobNotOneStartedSince) {
     EXPECT_EQ(m.writeUps().writeUp()->id, body);
     EXPECT_EQ(scripted->callCount(), 2u);
 }
+
+// A write-up longer than its place, taken with "Use this", gets the room the
+// same words get when they are typed in: a box grows down to them, a text
+// panel's section grows, and one Undo takes back the words and the room
+// together. Before, the place kept its height and the end of the words lay
+// hidden under its edge until the user typed in it.
+namespace {
+struct WriteUpPlace {
+    int section;
+    QString key;
+};
+void PrintTo(const WriteUpPlace& place, std::ostream* out) { *out << place.key.toStdString(); }
+class WriteUpRoomTest : public WriteUpSheetTest, public ::testing::WithParamInterface<WriteUpPlace> {};
+}  // namespace
+
+TEST_P(WriteUpRoomTest, ALongWriteUpGetsTheRoomTypingItGets) {
+    const WriteUpPlace c = GetParam();
+    QStringList sentences;
+    for (int i = 1; i <= 80; ++i) sentences << QStringLiteral("Scene %1 follows the bakers through the morning rush.").arg(i);
+    const QString answer = sentences.join(u' ');
+    useScriptedWriter();
+    scripted->answer(answer);
+    open();
+    // A box's own height; a panel's, its section's.
+    const auto height = [&] {
+        if (c.key == kWriteUpBody) return canvas()->boardScene().sectionItem(id(c.section))->frame().height();
+        return place(c.section, c.key)->sceneFrame().height();
+    };
+    const QString notes = text(c.section, c.key);
+    const double before = height();
+    WriteUpSheet* s = writeUp(c.section, c.key);
+    ASSERT_TRUE(s && writtenShown(*s));
+    QTest::mouseClick(s->useButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    settle();
+    const QString written = text(c.section, c.key);
+    ASSERT_EQ(written, answer);
+    const double writtenHeight = height();
+
+    model->undo();
+    settle();
+    EXPECT_EQ(text(c.section, c.key), notes);
+    EXPECT_EQ(height(), before) << "Undo left the room without the words";
+
+    // The same words typed in over the notes.
+    root->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root->window()));
+    const QRectF frame = place(c.section, c.key)->sceneFrame();
+    clickInScene(*canvas(), QPointF(frame.left() + 40, frame.top() + 50));
+    ASSERT_TRUE(waitFor([&] { return place(c.section, c.key)->editor() && place(c.section, c.key)->editor()->hasFocus(); }));
+    QTest::keyClick(canvas(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(canvas(), Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::clipboard()->setText(written);
+    QTest::keyClick(canvas(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(text(c.section, c.key), written);
+    const double typedHeight = height();
+    ASSERT_GT(typedHeight, before + 40) << "the words fit without growing: too short to show anything";
+    EXPECT_NEAR(writtenHeight, typedHeight, 0.5) << "the written words got other room than typed ones";
+}
+
+INSTANTIATE_TEST_SUITE_P(BoxAndPanel, WriteUpRoomTest,
+                         ::testing::Values(WriteUpPlace{62, kWriteUpGoal}, WriteUpPlace{61, kWriteUpBody}),
+                         [](const auto& info) { return info.param.key.toStdString(); });
 
 // Undo in the editor takes back the user's own edits and nothing else: the
 // writer's text keeps its line spacing, however often Ctrl+Z is pressed.
