@@ -703,6 +703,36 @@ TEST_F(PlayingVideoTest, VideosOfABoardOffTheScreenStopDecoding) {
     tile->control()->setMuted(true);
 }
 
+// A minimised window still counts as shown, yet nobody sees its board: its
+// silent videos stop decoding there, as far away ones do, one with its sound
+// on plays on, and the window back they play again.
+TEST_F(PlayingVideoTest, SilentVideosOfAMinimisedWindowStopDecoding) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "minimised.mp4", 2), 2);
+    BoardCanvas& canvas = open(videoBoard(hero));
+    PlayingVideoItem* tile = heroItem(canvas, hero);
+    ASSERT_TRUE(tile && tile->control());
+    ASSERT_TRUE(waitFor([&] { return playsOn(*tile); }));
+    const auto decoding = [&] { return tile->control()->player() && tile->control()->player()->isPlaying(); };
+    QWidget* window = canvas.window();
+    for (const bool sound : {false, true}) {
+        SCOPED_TRACE(sound ? "with sound" : "muted");
+        tile->control()->setMuted(!sound);
+        window->showMinimized();
+        settle();
+        ASSERT_TRUE(window->isMinimized());
+        EXPECT_EQ(decoding(), sound);
+        EXPECT_TRUE(tile->control()->playing());
+
+        window->showNormal();
+        settle();
+        ASSERT_FALSE(window->isMinimized());
+        EXPECT_TRUE(decoding());
+        const long shown = tile->control()->player()->stats().framesShown;
+        EXPECT_TRUE(waitFor([&] { return playsOn(*tile) && tile->control()->player()->stats().framesShown > shown; }));
+    }
+    tile->control()->setMuted(true);
+}
+
 // A board that is not showing holds none of its videos' files open (a card
 // or drive holding one could not be ejected); shown again, each video opens
 // again where it stood and plays on.
