@@ -25,11 +25,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QExposeEvent>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -730,7 +732,20 @@ TEST_F(PlayingVideoTest, SilentVideosOfAMinimisedWindowStopDecoding) {
         const long shown = tile->control()->player()->stats().framesShown;
         EXPECT_TRUE(waitFor([&] { return playsOn(*tile) && tile->control()->player()->stats().framesShown > shown; }));
     }
+
+    // Coming back, the window system may expose the window before it says it
+    // is no longer minimised: the board is shown again while still minimised.
     tile->control()->setMuted(true);
+    window->showMinimized();
+    settle();
+    ASSERT_FALSE(decoding());
+    QExposeEvent exposed(QRegion(QRect(QPoint(), window->size())));
+    QCoreApplication::sendEvent(window->windowHandle(), &exposed);
+    settle();
+    ASSERT_TRUE(window->isMinimized());
+    window->showNormal();
+    settle();
+    EXPECT_TRUE(decoding());
 }
 
 // A board that is not showing holds none of its videos' files open (a card
