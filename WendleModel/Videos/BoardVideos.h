@@ -22,6 +22,10 @@
 
 namespace wendle {
 
+namespace WendleWords {
+struct VideoFailure;
+}
+
 // The hero-video jobs: the one movie the user brought to a board with its
 // facts, frame search, ticks and adding, the hero videos taken off a board,
 // and the posters of the videos boards show. Movie work runs off the GUI
@@ -107,6 +111,7 @@ private:
     // `read`th read); lands on the job while it is the current one.
     void readVideoFacts(const QUuid& id, const QString& movie, bool findFrames, const Tasks::Promise& done, int read);
     void failForGoneBoard();
+    void failAdding(const WendleWords::VideoFailure& failure);
     void readReplacedVideo(const Tasks::Promise& done);
     // Work handed to the video pool: the videos wait for it (after asking it
     // to stop) when they go, so nothing they started outlives them; reads of

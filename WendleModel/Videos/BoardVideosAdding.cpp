@@ -319,6 +319,14 @@ void BoardVideos::addVideoPictures(const VideoJob& taken, std::optional<QString>
         }));
     Tasks::whenFinished<VideoPictures>(this, making, [this, taken, copy, done, finish](const QFuture<VideoPictures>& f) {
         const VideoPictures pictures = f.result();
+        if (video_ && video_->id == taken.id && taken.place == VideoPlace::frames && pictures.stills.empty() &&
+            pictures.loops.empty()) {
+            // Only frames were to be added and none could be made: nothing is,
+            // and the sheet says so with the picks kept, rather than closing as done.
+            qCInfo(lcModel).noquote() << "Video job: no still or loop could be made of" << taken.url;
+            failAdding(WendleWords::videoWithoutStills());
+            return done->finish();
+        }
         if (video_ && video_->id == taken.id) return finish(taken, copy, pictures);
         // Closed or replaced meanwhile.
         giveUpPictures(host_, pictures);
@@ -340,13 +348,18 @@ void BoardVideos::readReplacedVideo(const Tasks::Promise& done) {
 // The current job's board is gone: nothing is added, the sheet stays open
 // saying so, and Add can be pressed again.
 void BoardVideos::failForGoneBoard() {
+    qCInfo(lcModel).noquote() << "Video job: the board of" << video_->url << "is gone; nothing was added";
+    failAdding(WendleWords::videoNotCopied(std::runtime_error("the board is gone")));
+}
+
+// Adding the current job ended with nothing added: the sheet stays open saying
+// why, its picks kept, and Add can be pressed again.
+void BoardVideos::failAdding(const WendleWords::VideoFailure& failure) {
     VideoJob now = *video_;
     now.adding = false;
     now.copying = false;
-    const WendleWords::VideoFailure failure = WendleWords::videoNotCopied(std::runtime_error("the board is gone"));
     now.failed = failure.failed;
     now.failedNote = failure.note;
-    qCInfo(lcModel).noquote() << "Video job: the board of" << now.url << "is gone; nothing was added";
     setVideo(std::move(now));
 }
 

@@ -107,6 +107,9 @@ bool BoardCanvas::standsAside(QObject* receiver) const {
 
 bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // The window minimised or back. Coming back, it may have been shown again
+    // while still minimised: its videos look again once it no longer is.
+    if (type == QEvent::WindowStateChange && watched == window()) scene_->followVideosSeen();
     if (type == QEvent::FocusIn && qobject_cast<QAbstractButton*>(watched)) {
         const bool byKeyboard = focusByKeyboard(static_cast<QFocusEvent*>(event)->reason(), watched == tabbedButton_);
         tabbedButton_ = byKeyboard ? watched : nullptr;

@@ -275,9 +275,20 @@ void PlayingVideoItem::followSeen() {
         } else {
             control_->letGo();
         }
-    } else if (!(far_ && control_->muted())) {
+    } else if (!control_->muted() || (!far_ && inSight())) {
         startPlayer();
+    } else if (!far_ && player) {
+        // Shown only in a minimised window: nobody sees a silent video there,
+        // and it stops decoding as one far away does.
+        player->pause();
     }
+}
+
+bool PlayingVideoItem::inSight() const {
+    const QList<QGraphicsView*> views = scene() ? scene()->views() : QList<QGraphicsView*>();
+    return views.isEmpty() || std::any_of(views.begin(), views.end(), [](const QGraphicsView* v) {
+               return v->isVisible() && !v->window()->isMinimized();
+           });
 }
 
 void PlayingVideoItem::tick() {
@@ -303,7 +314,7 @@ void PlayingVideoItem::followReach() {
         // Far away: a silent video stops decoding; one with its sound on goes on.
         if (control_->muted() && control_->player()) control_->player()->pause();
     } else {
-        startPlayer();
+        followSeen();
     }
 }
 

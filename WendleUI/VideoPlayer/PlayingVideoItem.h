@@ -63,8 +63,10 @@ public:
     bool resting() const { return far_; }
     // Whether a view shows the scene: not when it has views and none of them is shown.
     bool seen() const;
-    // A view of the scene was shown or hidden: unseen, the player pauses
-    // (`playing` kept); seen again, it plays on unless it rests far away.
+    // A view of the scene was shown or hidden, or its window minimised or
+    // back: unseen, the player lets its file go (`playing` kept); seen only in
+    // a minimised window, a silent one pauses; seen again, it plays on unless
+    // it rests far away.
     void followSeen();
     // The board was shown again: a file that was missing is tried again, once
     // the last try has ended (a read stuck on a stalled mount has not).
@@ -91,6 +93,8 @@ private:
     void startPlayer();
     // A missing file is opened again, unless the last try still sticks in a read.
     bool tryAgain();
+    // Seen in a window that is not minimised (one counts as shown, yet nobody sees it).
+    bool inSight() const;
     void follow();
     void layOut();
     void tick();

@@ -175,6 +175,30 @@ TEST_F(VideoFramesTest, TicksAndLoopsBecomeStillsAndGifsInTheReferencesInOneStep
     EXPECT_EQ(one(), before);
 }
 
+// Only GIFs picked, and the movie can no longer be read when they are made
+// (deleted or damaged after the search): nothing was added, so the sheet stays
+// open saying so, the picks kept for another try, instead of closing as done.
+TEST_F(VideoFramesTest, FramesOfWhichNothingCouldBeMadeAreSaidAndTheSheetStays) {
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    start("long.mov", true);
+    ASSERT_TRUE(model->videos().video() && model->videos().video()->report);
+    model->videos().setVideoPicked({});
+    model->videos().setVideoLoopPicked({0, 6});
+    frames->scriptReport("long.mov", std::nullopt);  // no loop can be read of it now
+    const Board before = one();
+    add();
+    EXPECT_EQ(frames->loopStarts().size(), 2u);
+    ASSERT_TRUE(model->videos().video()) << "the sheet stays open";
+    const VideoJob& job = *model->videos().video();
+    const WendleWords::VideoFailure said = WendleWords::videoWithoutStills();
+    EXPECT_EQ(job.failed, said.failed);
+    EXPECT_EQ(job.failedNote, said.note);
+    EXPECT_FALSE(job.adding);
+    EXPECT_EQ(job.loopPicked, (std::set<int>{0, 6}));
+    EXPECT_EQ(one(), before);
+    EXPECT_FALSE(model->canUndo());
+}
+
 TEST_F(VideoFramesTest, AHeroWithFramesIsCopiedAndClosingWhileLoopsAreMadeKeepsNothing) {
     start("take.mov");
     find();

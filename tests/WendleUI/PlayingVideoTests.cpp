@@ -25,11 +25,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QExposeEvent>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -701,6 +703,49 @@ TEST_F(PlayingVideoTest, VideosOfABoardOffTheScreenStopDecoding) {
     EXPECT_FALSE(decoding(*card));
     EXPECT_FALSE(card->control()->playing());
     tile->control()->setMuted(true);
+}
+
+// A minimised window still counts as shown, yet nobody sees its board: its
+// silent videos stop decoding there, as far away ones do, one with its sound
+// on plays on, and the window back they play again.
+TEST_F(PlayingVideoTest, SilentVideosOfAMinimisedWindowStopDecoding) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "minimised.mp4", 2), 2);
+    BoardCanvas& canvas = open(videoBoard(hero));
+    PlayingVideoItem* tile = heroItem(canvas, hero);
+    ASSERT_TRUE(tile && tile->control());
+    ASSERT_TRUE(waitFor([&] { return playsOn(*tile); }));
+    const auto decoding = [&] { return tile->control()->player() && tile->control()->player()->isPlaying(); };
+    QWidget* window = canvas.window();
+    for (const bool sound : {false, true}) {
+        SCOPED_TRACE(sound ? "with sound" : "muted");
+        tile->control()->setMuted(!sound);
+        window->showMinimized();
+        settle();
+        ASSERT_TRUE(window->isMinimized());
+        EXPECT_EQ(decoding(), sound);
+        EXPECT_TRUE(tile->control()->playing());
+
+        window->showNormal();
+        settle();
+        ASSERT_FALSE(window->isMinimized());
+        EXPECT_TRUE(decoding());
+        const long shown = tile->control()->player()->stats().framesShown;
+        EXPECT_TRUE(waitFor([&] { return playsOn(*tile) && tile->control()->player()->stats().framesShown > shown; }));
+    }
+
+    // Coming back, the window system may expose the window before it says it
+    // is no longer minimised: the board is shown again while still minimised.
+    tile->control()->setMuted(true);
+    window->showMinimized();
+    settle();
+    ASSERT_FALSE(decoding());
+    QExposeEvent exposed(QRegion(QRect(QPoint(), window->size())));
+    QCoreApplication::sendEvent(window->windowHandle(), &exposed);
+    settle();
+    ASSERT_TRUE(window->isMinimized());
+    window->showNormal();
+    settle();
+    EXPECT_TRUE(decoding());
 }
 
 // A board that is not showing holds none of its videos' files open (a card
