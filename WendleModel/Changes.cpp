@@ -355,6 +355,12 @@ void WendleModel::undoOrRedo(bool undo) {
     dropVanishedPicks();
     boardsChanged();
     if (screen_.kind == Screen::Kind::board && !boardHandle(screen_.id)) setScreen(Screen::home());
+    // The board shown was moved whole onto its canvas between the two states:
+    // the camera goes with it, so what the step did not touch stays in view
+    // where it was.
+    if (const auto moved = back->moved.constFind(screen_.id);
+        screen_.kind == Screen::Kind::board && moved != back->moved.constEnd())
+        setCamera({camera().x - moved->x, camera().y - moved->y});
     noteLocalTicks(previous);
 }
 

@@ -5,6 +5,22 @@
 
 namespace wendle {
 
+namespace {
+
+void addMove(QHash<QUuid, Point>& moved, const QHash<QUuid, Point>& more) {
+    for (auto at = more.constBegin(); at != more.constEnd(); ++at) {
+        Point& sum = moved[at.key()];
+        sum = {sum.x + at->x, sum.y + at->y};
+    }
+}
+
+QHash<QUuid, Point> reversed(QHash<QUuid, Point> moved) {
+    for (Point& by : moved) by = {-by.x, -by.y};
+    return moved;
+}
+
+}  // namespace
+
 ProjectDocument::ProjectDocument(UndoHistory::Scope scope, std::size_t undoLimit, QObject* parent)
     : QObject(parent), scope_(std::move(scope)), undoLimit_(undoLimit) {}
 
@@ -27,6 +43,8 @@ void ProjectDocument::forgetMaking(const QUuid& board) {
     // Its making: the newest step without it (every step after it has it).
     const auto making = std::find_if_not(undo_.rbegin(), undo_.rend(), holds);
     if (making != undo_.rend()) {
+        // The step before it now leads to the one after it.
+        if (std::next(making) != undo_.rend()) addMove(std::next(making)->moved, making->moved);
         undo_.erase(std::next(making).base());
         any = true;
     }
@@ -43,7 +61,7 @@ void ProjectDocument::forgetMaking(const QUuid& board) {
 }
 
 void ProjectDocument::record(Boards before, Boards openers) {
-    undo_.push_back({std::move(before), step_, std::move(openers), {}});
+    undo_.push_back({std::move(before), step_, std::move(openers), {}, {}});
     if (undo_.size() > undoLimit_) undo_.erase(undo_.begin());
     redo_.clear();  // a clean index among them is never reached again: numbers are not given twice
     freshStep();
@@ -63,10 +81,10 @@ std::optional<ProjectDocument::Back> ProjectDocument::goBack(std::vector<Kept>& 
         if (const auto now = std::find_if(everything.begin(), everything.end(), same); now != everything.end())
             openers.push_back(*now);
     }
-    to.push_back({std::move(present), step_, std::move(openers), {}});
+    to.push_back({std::move(present), step_, std::move(openers), {}, reversed(back.moved)});
     step_ = back.step;
     emit changed();
-    return Back{std::move(back.boards), std::move(back.openers), std::move(back.tookAway)};
+    return Back{std::move(back.boards), std::move(back.openers), std::move(back.tookAway), std::move(back.moved)};
 }
 
 std::optional<ProjectDocument::Back> ProjectDocument::undo(Boards present, const Boards& everything) {
@@ -118,6 +136,11 @@ void ProjectDocument::addWhereMissing(const UndoHistory::Boards::value_type& boa
             any = true;
         }
     if (any && clean_ != step_) clean_ = 0;
+}
+
+void ProjectDocument::shifted(const QUuid& board, Point by) {
+    for (std::vector<Kept>* stack : {&undo_, &redo_})
+        if (!stack->empty()) addMove(stack->back().moved, {{board, by}});
 }
 
 ProjectDocument::SaveState ProjectDocument::saveState() const {

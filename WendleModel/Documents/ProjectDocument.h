@@ -1,4 +1,5 @@
 #pragma once
+#include "WendleCore/Layout/Geometry.h"
 #include "WendleModel/Documents/SendChain.h"
 #include "WendleModel/UndoHistory.h"
 
@@ -62,6 +63,10 @@ public:
         // Redo: the boards the step took away when it was done (in the scope
         // before it, not after); none for undo.
         std::set<QUuid> tookAway;
+        // How far each board's content moved from the restored state to the
+        // one left (the board brought back onto its canvas on the way): the
+        // camera goes back by as much, so what stayed does not jump.
+        QHash<QUuid, Point> moved;
     };
     // Goes one step back (or forward): gives the kept step to restore and
     // keeps `present` for the way back, with the step's openers as they stand
@@ -76,6 +81,9 @@ public:
     // A board no kept step holds joins each of them as it stands now, without
     // a step of its own. The file then holds none of the kept steps it joined.
     void addWhereMissing(const UndoHistory::Boards::value_type& board);
+    // The present state's board moved whole by `by` (onto its canvas), in
+    // place: going back or forward from it takes that move into account.
+    void shifted(const QUuid& board, Point by);
 
     // ---- Saving ----
     Step step() const { return step_; }
@@ -98,6 +106,9 @@ private:
         Step step;
         Boards openers;            // see Back
         std::set<QUuid> tookAway;  // a redo step's: see Back
+        // How far each board's content moved from this state to the next one
+        // towards the present: see Back.
+        QHash<QUuid, Point> moved;
     };
     std::optional<Back> goBack(std::vector<Kept>& from, std::vector<Kept>& to, Boards present, const Boards& everything);
     void freshStep();

@@ -3,7 +3,9 @@
 #include "ShotStore.h"
 
 #include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleCore/Layout/SectionFrames.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 
 #include <QCoreApplication>
@@ -159,4 +161,31 @@ void canvasStates(const QString& suffix, const QString& folder,
     settle();
     save(canvas, "canvas-dark-backdrop" + suffix);
     sectionTabStates(suffix, save);
+    canvasShiftStates(suffix, save);
+}
+
+void canvasShiftStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace canvas_shots;
+    Board b = fullBoard();
+    if (b.sections.empty()) return;
+    b.sections.front().title = QStringLiteral("Hero frame for the harbour launch film, the quay at first light with the "
+                                              "fishermen's boats coming in through the fog");
+    ShownCanvas scene(b, {1280, 800});
+    WendleModel& m = *scene.model;
+    m.setZoom(0.5);
+    m.setCamera({900, 900});
+    settle();
+    save(scene.canvas, "canvas-shift-before" + suffix);
+    const Board& shown = *m.boardHandle(b.id);
+    const Rect first = sectionFrames(shown.sections, shown).value(b.sections.front().id);
+    m.sections().placeSection(b.sections.front().id, first.offset(-first.minX() - 300, -first.minY() - 200), false, b.id);
+    settle();
+    save(scene.canvas, "canvas-shift-moved" + suffix);
+    m.undo();
+    settle();
+    save(scene.canvas, "canvas-shift-undone" + suffix);
+    m.redo();
+    settle();
+    save(scene.canvas, "canvas-shift-redone" + suffix);
 }

@@ -10,3 +10,8 @@ class QWidget;
 // section picked with Tab, of a short and of a long title.
 void canvasStates(const QString& suffix, const QString& folder,
                   const std::function<void(QWidget&, const QString&)>& save);
+
+// A section of a long title moved past the board's left and top edges (the
+// board shifted onto the canvas, the view with it), that move undone and
+// redone: the board stays where it was on screen in each.
+void canvasShiftStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save);

@@ -256,6 +256,7 @@ int main(int argc, char** argv) {
          }},
         {"shoot-sheets", [](const QString& suffix) { shootSheetStates(suffix, save); }},
         {"canvas", [](const QString& suffix) { canvasStates(suffix, folder, save); }},
+        {"canvas-shift", [](const QString& suffix) { canvasShiftStates(suffix, save); }},
         {"menus", [](const QString& suffix) { stripAndMenuStates(suffix, save); }},
         {"cards", [](const QString& suffix) { freeCardStates(suffix, folder, save); }},
         {"shots",

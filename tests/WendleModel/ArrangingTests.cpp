@@ -323,3 +323,40 @@ TEST_F(ArrangingTest, MovingASectionPinsOnlyFinitePlaces) {
     EXPECT_FALSE(model->saveFailed());
     EXPECT_EQ(storedBoards()[0].sections[0].x, 300) << "the move is in the file";
 }
+
+// Each state of the board has its own camera, however it is reached: Undo
+// and Redo over moves that shifted the board onto the canvas and moves that
+// did not move the camera back and forth by each step's own shift only.
+TEST_F(ArrangingTest, UndoAndRedoTakeTheCameraBackToEachStatesView) {
+    Board b = board(1);
+    for (int n : {40, 41}) b.sections.emplace_back(id(n), SectionKind::idea, QStringLiteral("Idea"));
+    start(b);
+    model->setCamera({900, 700});
+    const auto place = [&](int n, double x, double y) {
+        model->sections().placeSection(id(n), Rect(x, y, 240, 260), false, id(1));
+    };
+    std::vector<std::pair<Board, Point>> states{{*model->boardHandle(id(1)), model->camera()}};
+    const auto keep = [&] { states.emplace_back(*model->boardHandle(id(1)), model->camera()); };
+    place(40, -40, 236);  // shifted right by 40
+    keep();
+    place(41, 1000, 600);  // no shift
+    keep();
+    place(41, 1000, -10);  // shifted down by 10
+    keep();
+    ASSERT_EQ(states[1].second, (Point{940, 700}));
+    ASSERT_EQ(states[3].second, (Point{940, 710}));
+    ASSERT_EQ(undoSteps(), 3u);
+
+    for (int at = 2; at >= 0; --at) {
+        SCOPED_TRACE(testing::Message() << "undone to " << at);
+        model->undo();
+        EXPECT_EQ(*model->boardHandle(id(1)), states[at].first);
+        EXPECT_EQ(model->camera(), states[at].second);
+    }
+    for (int at = 1; at <= 3; ++at) {
+        SCOPED_TRACE(testing::Message() << "redone to " << at);
+        model->redo();
+        EXPECT_EQ(*model->boardHandle(id(1)), states[at].first);
+        EXPECT_EQ(model->camera(), states[at].second);
+    }
+}
