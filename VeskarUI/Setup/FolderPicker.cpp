@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/Setup/PickerRow.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
@@ -226,7 +227,7 @@ void FolderPicker::presentFooter(const AppModel::FolderSetup& f) {
     const std::optional<QString> year = WizardTexts::yearToggleName(f);
     year_->setVisible(year.has_value());
     if (year) {
-        const QString text = WizardTexts::yearToggleText(*year);
+        const QString text = Texts::titleText(WizardTexts::yearToggleText(*year));
         if (year_->text() != text) year_->setText(text);
         year_->setChecked(f.yearFolders);
     }

@@ -77,8 +77,9 @@ TEST(KitTexts, SmallTextFunctions) {
     EXPECT_TRUE(stop.endsWith("isn't.\n\nNothing on the card is changed. You can count them again in Settings."));
 }
 
-// Names reach button and menu titles, where Qt reads "&" as a mnemonic: the
-// kit's title shows them as written, and a doubled title gives no Alt key.
+// Names reach button and menu titles, where Qt reads "&" as a mnemonic and a
+// tab as a menu item's key column: the kit's title shows them as written on
+// one line, and a doubled title gives no Alt key.
 TEST_F(Kit, TitlesKeepTheAmpersandsOfNames) {
     const struct {
         QString name, title;
@@ -88,6 +89,10 @@ TEST_F(Kit, TitlesKeepTheAmpersandsOfNames) {
         {"A&B&", "A&&B&&"},
         {"No ampersand", "No ampersand"},
         {"", ""},
+        // A tab would start a menu item's key column, a line break a second line.
+        {"Ann & Bo\tCuts", "Ann && Bo Cuts"},
+        {"A\nB\r\nC", "A B  C"},
+        {QString("A") + QChar(0x2028) + "B" + QChar(0x2029) + "C", "A B C"},
     };
     for (const auto& c : cases) EXPECT_EQ(s(Texts::titleText(c.name)), s(c.title));
 
