@@ -130,7 +130,7 @@ void FolderPicker::presentPath(const AppModel::FolderSetup& f) {
     crumbs_.clear();
     int at = 1;
     const auto link = [&](const QString& title, const QStringList& path) {
-        auto* button = new LinkButton(title, 12, pathBar_);
+        auto* button = new LinkButton(Texts::titleText(title), 12, pathBar_);
         button->setObjectName(QStringLiteral("crumb"));
         // Deep in folders with long names the bar is shared: a name that does
         // not fit is cut with "…" (and read whole from its tip), never pushing

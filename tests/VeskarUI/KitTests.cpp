@@ -101,6 +101,25 @@ TEST_F(Kit, TitlesKeepTheAmpersandsOfNames) {
     EXPECT_TRUE(QKeySequence::mnemonic(Texts::titleText("Tom & Jerry")).isEmpty());
 }
 
+// A link naming a project ("Add to Ann & Bo instead…") is as wide as the name
+// as written, reads it so, and gives no Alt key (Qt's would be Alt+Space).
+TEST_F(Kit, ALinkNamingSomethingShowsItAsWrittenAndTakesNoAltKey) {
+    const QString named = "Add to Ann & Bo instead\u2026";
+    QWidget window;
+    auto* link = new LinkButton(Texts::titleText(named), 11, &window);
+    window.resize(400, 60);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(link->accessibleName(), named);
+    EXPECT_EQ(link->sizeHint().width(), QFontMetrics(link->font()).horizontalAdvance(named) + 4);
+    QTest::keyClick(&window, Qt::Key_Space, Qt::AltModifier);
+    EXPECT_FALSE(link->isDown()) << "the name's \"&\" gave the link an Alt key";
+    link->resize(link->sizeHint().width() / 2, link->sizeHint().height());
+    link->repaint();
+    EXPECT_EQ(link->toolTip(), Look::plainTip(named)) << "cut, the link is read whole from its tip";
+}
+
 // A button reached by Tab shows that it has the keyboard, the blue primary one
 // as plainly as the others: its edge changes colour where the ring goes.
 TEST_F(Kit, ButtonsReachedByTabShowAFocusRing) {
