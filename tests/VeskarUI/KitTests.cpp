@@ -17,6 +17,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/SmallButton.h"
 #include "VeskarUI/Kit/Texts.h"
 
 #include <QAbstractButton>
@@ -101,23 +102,37 @@ TEST_F(Kit, TitlesKeepTheAmpersandsOfNames) {
     EXPECT_TRUE(QKeySequence::mnemonic(Texts::titleText("Tom & Jerry")).isEmpty());
 }
 
-// A link naming a project ("Add to Ann & Bo instead…") is as wide as the name
-// as written, reads it so, and gives no Alt key (Qt's would be Alt+Space).
-TEST_F(Kit, ALinkNamingSomethingShowsItAsWrittenAndTakesNoAltKey) {
-    const QString named = "Add to Ann & Bo instead\u2026";
-    QWidget window;
-    auto* link = new LinkButton(Texts::titleText(named), 11, &window);
-    window.resize(400, 60);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_EQ(link->accessibleName(), named);
-    EXPECT_EQ(link->sizeHint().width(), QFontMetrics(link->font()).horizontalAdvance(named) + 4);
-    QTest::keyClick(&window, Qt::Key_Space, Qt::AltModifier);
-    EXPECT_FALSE(link->isDown()) << "the name's \"&\" gave the link an Alt key";
-    link->resize(link->sizeHint().width() / 2, link->sizeHint().height());
-    link->repaint();
-    EXPECT_EQ(link->toolTip(), Look::plainTip(named)) << "cut, the link is read whole from its tip";
+// A link or small button naming something ("Add to Ann & Bo instead…",
+// "Same camera → R&D cam") is as wide as the name as written, reads it so, and
+// gives no Alt key (Qt's would be Alt+Space and Alt+D).
+TEST_F(Kit, ButtonsNamingSomethingShowTheNameAsWrittenAndTakeNoAltKey) {
+    const struct {
+        QString named;
+        std::function<QAbstractButton*(const QString&, QWidget*)> make;
+        int pad;  // the button's room beside its text
+    } cases[] = {
+        {"Add to Ann & Bo instead\u2026", [](const QString& t, QWidget* w) { return new LinkButton(t, 11, w); }, 4},
+        {"Same camera \u2192 R&D cam", [](const QString& t, QWidget* w) { return new SmallButton(t, false, w); }, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        QWidget window;
+        QAbstractButton* button = c.make(Texts::titleText(c.named), &window);
+        window.resize(400, 60);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(button->accessibleName(), c.named);
+        EXPECT_EQ(button->sizeHint().width(), QFontMetrics(button->font()).horizontalAdvance(c.named) + c.pad);
+        const QKeyCombination taken = QKeySequence::mnemonic(c.named)[0];
+        QTest::keyClick(&window, taken.key(), taken.keyboardModifiers());
+        EXPECT_FALSE(button->isDown()) << "the name's \"&\" gave the button an Alt key";
+        if (auto* link = qobject_cast<LinkButton*>(button)) {
+            link->resize(link->sizeHint().width() / 2, link->sizeHint().height());
+            link->repaint();
+            EXPECT_EQ(link->toolTip(), Look::plainTip(c.named)) << "cut, the link is read whole from its tip";
+        }
+    }
 }
 
 // A button reached by Tab shows that it has the keyboard, the blue primary one
