@@ -383,7 +383,7 @@ QMenu* CardFileTable::menuFor(const std::optional<QString>& selected, QWidget* p
         }
         // Menu texts are taken as they are: an "&" in an extension is no
         // mnemonic, and a tab starts no shortcut column.
-        QAction* action = menu->addAction(Texts::titleText(entry.text).replace(QLatin1Char('\t'), QLatin1Char(' ')));
+        QAction* action = menu->addAction(Texts::titleText(entry.text));
         action->setEnabled(entry.enabled);
         if (entry.kind == CardRows::MenuEntry::Kind::openBoth) {
             const std::optional<Check1Result::Group> group = entry.group;

@@ -1,19 +1,20 @@
 #include "VeskarUI/Kit/SmallButton.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/TitleText.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 SmallButton::SmallButton(const QString& title, bool primary, QWidget* parent) : QAbstractButton(parent), primary_(primary) {
     setText(title);
-    setAccessibleName(title);
+    setAccessibleName(Texts::readTitle(title));
     setFont(Look::font(12.5, primary ? QFont::DemiBold : QFont::Normal));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QSize SmallButton::sizeHint() const { return {QFontMetrics(font()).horizontalAdvance(text()) + 24, 26}; }
+QSize SmallButton::sizeHint() const { return {QFontMetrics(font()).horizontalAdvance(Texts::readTitle(text())) + 24, 26}; }
 
 void SmallButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -27,5 +28,5 @@ void SmallButton::paintEvent(QPaintEvent*) {
     }
     p.setPen(primary_ ? QColor(Qt::white) : Look::ink(palette()));
     p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter, text());
+    p.drawText(rect(), Qt::AlignCenter, Texts::readTitle(text()));
 }

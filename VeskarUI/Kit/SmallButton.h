@@ -2,7 +2,8 @@
 #include <QAbstractButton>
 
 // A compact capsule button, 26 px high: white on the system blue when
-// primary, plain text on a faint fill otherwise.
+// primary, plain text on a faint fill otherwise. Its title is a button title,
+// where "&&" stands for one "&" (a name goes in through Texts::titleText).
 class SmallButton : public QAbstractButton {
     Q_OBJECT
 public:

@@ -13,20 +13,6 @@
 
 namespace Texts {
 
-QString titleText(const QString& text) {
-    QString title = text;
-    return title.replace(u'&', QStringLiteral("&&"));
-}
-
-QString readTitle(const QString& title) {
-    QString read;
-    for (qsizetype i = 0; i < title.size(); ++i) {
-        if (title[i] == u'&' && i + 1 < title.size()) ++i;
-        read += title[i];
-    }
-    return read;
-}
-
 QString clockNoteText(const QString& camera) {
     if (camera == Metadata::unknownCamera) return QStringLiteral("This camera's clock looks wrong");
     return QStringLiteral("The ") + camera + QStringLiteral("'s clock looks wrong");

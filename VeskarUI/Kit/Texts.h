@@ -1,18 +1,15 @@
 #pragma once
+#include "VeskarUI/Kit/TitleText.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
-// The short texts the offload area's views share.
+// The short texts the offload area's views share (and, from TitleText.h, a name made
+// safe for a button or menu title).
 namespace Texts {
 
-// A text as a button or menu title: every "&" doubled, so a name such as
-// "Tom & Jerry" shows as written and gives the title no Alt key.
-QString titleText(const QString& text);
-// A title as it is read (by a screen reader, in a tip): "&&" is one "&", a
-// lone "&" marks the title's Alt key and is not read.
-QString readTitle(const QString& title);
 // The title of the note that a camera's clock looks wrong.
 QString clockNoteText(const QString& camera);
 // The text with every run of digits replaced by as many zeros as the longest

@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/Setup/PickerRow.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
@@ -129,7 +130,7 @@ void FolderPicker::presentPath(const AppModel::FolderSetup& f) {
     crumbs_.clear();
     int at = 1;
     const auto link = [&](const QString& title, const QStringList& path) {
-        auto* button = new LinkButton(title, 12, pathBar_);
+        auto* button = new LinkButton(Texts::titleText(title), 12, pathBar_);
         button->setObjectName(QStringLiteral("crumb"));
         // Deep in folders with long names the bar is shared: a name that does
         // not fit is cut with "…" (and read whole from its tip), never pushing
@@ -226,7 +227,7 @@ void FolderPicker::presentFooter(const AppModel::FolderSetup& f) {
     const std::optional<QString> year = WizardTexts::yearToggleName(f);
     year_->setVisible(year.has_value());
     if (year) {
-        const QString text = WizardTexts::yearToggleText(*year);
+        const QString text = Texts::titleText(WizardTexts::yearToggleText(*year));
         if (year_->text() != text) year_->setText(text);
         year_->setChecked(f.yearFolders);
     }

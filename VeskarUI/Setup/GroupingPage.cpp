@@ -8,6 +8,7 @@
 #include "VeskarUI/Kit/SetupFlowRow.h"
 #include "VeskarUI/Kit/SetupNote.h"
 #include "VeskarUI/Kit/SmallButton.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/Setup/ExamplePath.h"
 #include "VeskarUI/Setup/LevelEditor.h"
 #include "VeskarUI/Setup/NamePieces.h"
@@ -173,7 +174,7 @@ void GroupingPage::presentSummary(const AppModel::FolderSetup& f, const QString&
     switch (note->offer) {
     case SummaryNote::Offer::none: break;
     case SummaryNote::Offer::matchInstead: {
-        auto* link = new LinkButton(WizardTexts::matchInsteadTitle(place), 12.5, summary_);
+        auto* link = new LinkButton(Texts::titleText(WizardTexts::matchInsteadTitle(place)), 12.5, summary_);
         link->setObjectName(QStringLiteral("matchInstead"));
         connect(link, &QAbstractButton::clicked, this, [this] { model_.setup().setupMatch(); });
         offers->addWidget(link);

@@ -11,6 +11,7 @@
 #include "VeskarUI/Kit/NamePiece.h"
 #include "VeskarUI/Kit/Pieces.h"
 #include "VeskarUI/Kit/Slot.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/Setup/NamePieces.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
@@ -150,8 +151,8 @@ void LevelEditor::present(const AppModel::FolderSetup& f, const QString& placeNa
     const auto has = [&](Level::Kind kind) {
         return std::any_of(f.grouping.begin(), f.grouping.end(), [kind](const Level& l) { return l.kind == kind; });
     };
-    if (addClient_->text() != QStringLiteral("+ ") + label) {
-        addClient_->setText(QStringLiteral("+ ") + label);
+    if (const QString add = Texts::titleText(QStringLiteral("+ ") + label); addClient_->text() != add) {
+        addClient_->setText(add);
         addClient_->setAccessibleName(QStringLiteral("Add ") + label);
         addClient_->updateGeometry();
     }

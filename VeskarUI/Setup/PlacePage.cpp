@@ -10,6 +10,7 @@
 #include "VeskarUI/Kit/SetupNote.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/SmallButton.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/Setup/FolderPicker.h"
 #include "VeskarUI/Setup/FoundLayoutBox.h"
 #include "VeskarUI/Setup/ScrollingColumn.h"
@@ -178,7 +179,7 @@ void PlacePage::presentSameLayout() {
     QLabel* lead = inkLabel(WizardTexts::sameLayoutLead(same->drive), Look::font(12.5),
                             Look::secondary, same_);
     lead->setWordWrap(false);
-    auto* link = new LinkButton(same->summary, 12.5, same_);
+    auto* link = new LinkButton(Texts::titleText(same->summary), 12.5, same_);
     link->setObjectName(QStringLiteral("sameLayoutLink"));
     // A long layout summary is cut rather than widening the page past its column.
     link->setMinimumWidth(80);

@@ -5,6 +5,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SmallButton.h"
 #include "VeskarUI/Kit/SymbolLabel.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/ShootSheets/AddToShootLines.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
@@ -62,9 +63,9 @@ CameraRow::CameraRow(const AddToShoot::Assignment& a, bool photo, const AddToSho
         below->addWidget(q);
         auto* answers = new QHBoxLayout;
         answers->setSpacing(6);
-        auto* same = new SmallButton(ShootTexts::sameCamera(a.alternatives[0]), false, this);
+        auto* same = new SmallButton(Texts::titleText(ShootTexts::sameCamera(a.alternatives[0])), false, this);
         same->setObjectName(QStringLiteral("sameCamera"));
-        auto* other = new SmallButton(ShootTexts::differentCamera(a.alternatives[1]), false, this);
+        auto* other = new SmallButton(Texts::titleText(ShootTexts::differentCamera(a.alternatives[1])), false, this);
         other->setObjectName(QStringLiteral("differentCamera"));
         connect(same, &QAbstractButton::clicked, this, [choose, a] { choose(a.key, a.alternatives[0]); });
         connect(other, &QAbstractButton::clicked, this, [choose, a] { choose(a.key, a.alternatives[1]); });

@@ -219,7 +219,7 @@ void NewShootSheet::refresh() {
         }
         keepButton_->setVisible(offline());
         createButton_->setVisible(!offline());
-        if (offline()) keepButton_->setText(ShootTexts::plugInToCreate(DriveList::shownName(*drive)));
+        if (offline()) keepButton_->setText(Texts::titleText(ShootTexts::plugInToCreate(DriveList::shownName(*drive))));
         createButton_->setEnabled(false);
         keepButton_->setEnabled(false);
         return;
@@ -369,12 +369,12 @@ void NewShootSheet::refreshTail() {
     const Planned* p = shownPlan();
     const bool same = !offline() && p && p->plan.sameDateShoot && card_;
     addInstead_->setVisible(same);
-    if (same) addInstead_->setText(ShootTexts::addInstead(ShootTexts::lastPiece(*p->plan.sameDateShoot)));
+    if (same) addInstead_->setText(Texts::titleText(ShootTexts::addInstead(ShootTexts::lastPiece(*p->plan.sameDateShoot))));
     const FolderTemplate t = layout();
     keepButton_->setVisible(offline());
     createButton_->setVisible(!offline());
     if (offline()) {
-        keepButton_->setText(ShootTexts::plugInToCreate(DriveList::shownName(*target())));
+        keepButton_->setText(Texts::titleText(ShootTexts::plugInToCreate(DriveList::shownName(*target()))));
         keepButton_->setEnabled(keepable());
     }
     // Only a plan of what the form shows now may be created.

@@ -134,8 +134,9 @@ void PutColumn::showProjects(const QString& drive, int drivesPlugged) {
     const std::optional<DriveRecord> record = model_.drive(drive);
     const std::optional<QString> name = record ? std::optional<QString>(DriveList::shownNameOpening(*record)) : std::nullopt;
     if (drivesPlugged > 1) {
-        back_->setText(QStringLiteral("‹ ") + name.value_or(QStringLiteral("Drives")));
-        back_->setAccessibleName(back_->text());
+        const QString back = QStringLiteral("‹ ") + name.value_or(QStringLiteral("Drives"));
+        back_->setText(Texts::titleText(back));
+        back_->setAccessibleName(back);
         back_->updateGeometry();
         back_->show();
     }

@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/CardMenu.h"
 
+#include "VeskarUI/Kit/TitleText.h"
 #include "WendleCore/Layout/CardArrange.h"
 #include "WendleCore/Production/TalentText.h"
 #include "WendleModel/WendleModel.h"
@@ -42,9 +43,9 @@ void addTicks(QMenu& menu, CardActions& actions, const FreeCard& card) {
     const QFontMetrics metrics(menu.font());
     for (std::size_t row = 0; row < card.items.size(); ++row) {
         const ListItem& item = card.items[row];
-        QString name = metrics.elidedText(item.text.isEmpty() ? CardWords::item() : item.text, Qt::ElideRight,
+        const QString name = metrics.elidedText(item.text.isEmpty() ? CardWords::item() : item.text, Qt::ElideRight,
                                           CardMenu::kRowRoom);
-        QAction* tick = menu.addAction(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* tick = menu.addAction(Texts::titleText(name));
         tick->setCheckable(true);
         tick->setChecked(item.done);
         FacePiece piece;

@@ -1,5 +1,6 @@
 #include "WendleUI/Layouts/LayoutCard.h"
 
+#include "VeskarUI/Kit/TitleText.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -25,7 +26,8 @@ double subtitleHeight(const QString& text, double width) {
 
 LayoutCard::LayoutCard(const QString& title, const QString& subtitle, LayoutDiagram::Plans plans, QWidget* parent)
     : QAbstractButton(parent), subtitle_(subtitle), plans_(std::move(plans)) {
-    setText(title);
+    // The title is a name: shown as written, it gives the button no Alt key.
+    setText(Texts::titleText(title));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
@@ -74,8 +76,9 @@ void LayoutCard::paintEvent(QPaintEvent*) {
     const double titleHeight = QFontMetricsF(title).height();
     p.setFont(title);
     p.setPen(Planning::ink().in(this));
-    p.drawText(QRectF(textLeft, y, textWidth, titleHeight), FittedText::leftInOwnDirection(text()) | Qt::AlignVCenter | Qt::TextSingleLine,
-               FittedText::elidedLine(text(), title, textWidth));
+    const QString shown = Texts::readTitle(text());
+    p.drawText(QRectF(textLeft, y, textWidth, titleHeight), FittedText::leftInOwnDirection(shown) | Qt::AlignVCenter | Qt::TextSingleLine,
+               FittedText::elidedLine(shown, title, textWidth));
     y += titleHeight + kLineGap;
     p.setFont(subtitleFont());
     p.setPen(Planning::inkSoft().in(this));

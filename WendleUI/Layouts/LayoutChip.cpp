@@ -1,5 +1,6 @@
 #include "WendleUI/Layouts/LayoutChip.h"
 
+#include "VeskarUI/Kit/TitleText.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -16,7 +17,8 @@ QFont chipTitleFont() { return planningFont(11.5, QFont::DemiBold); }
 
 LayoutChip::LayoutChip(const QString& title, LayoutDiagram::Plans plans, QWidget* parent)
     : QAbstractButton(parent), plans_(std::move(plans)) {
-    setText(title);
+    // The title is a name: shown as written, it gives the button no Alt key.
+    setText(Texts::titleText(title));
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -38,8 +40,9 @@ void LayoutChip::paintEvent(QPaintEvent*) {
     p.setFont(font);
     p.setPen(Planning::ink().in(this));
     const QRectF title(kChipPad + 2, diagram.bottom() + kChipSpacing, kDiagramWidth - 4, QFontMetricsF(font).height());
-    p.drawText(title, FittedText::leftInOwnDirection(text()) | Qt::AlignVCenter | Qt::TextSingleLine,
-               FittedText::elidedLine(text(), font, title.width()));
+    const QString shown = Texts::readTitle(text());
+    p.drawText(title, FittedText::leftInOwnDirection(shown) | Qt::AlignVCenter | Qt::TextSingleLine,
+               FittedText::elidedLine(shown, font, title.width()));
     const QRectF edge = rect();
     if (isChecked()) {
         p.setPen(QPen(Planning::systemBlue(palette()), 2));

@@ -3,8 +3,13 @@
 #include "ShotChecks.h"
 #include "ShotTrees.h"
 
+#include "VeskarUI/DrivePages/DriveBrowser.h"
+#include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
+
+#include <QMenu>
+#include <memory>
 
 void drivePageStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     MainScene scene({{"W1", "Studio SSD", DriveRole::working, true},
@@ -74,6 +79,15 @@ void drivePageStates(const QString& suffix, const std::function<void(QWidget&, c
         save(view, "drive-working-backup-marks" + suffix);
         m.navigation().openFolder("Clients", "W1");
         save(view, "drive-browser-backup-marks-folder" + suffix);
+        // A folder's row menu: the back-up item names the folder as it is written.
+        for (DrivePage* page : view.findChildren<DrivePage*>()) {
+            const std::vector<BrowseNode> nodes = studioTree();
+            const BrowseNode* node = BrowseNodes::node(nodes, "Clients/Ann & Bo");
+            if (!page->isVisible() || !node) continue;
+            std::unique_ptr<QMenu> menu(page->browser()->menuFor(*node, nullptr));
+            menu->adjustSize();
+            save(*menu, "drive-browser-row-menu" + suffix);
+        }
         m.navigation().openFolder("", "W1");
         StandInDrives::check2(m).erase("W1");
         StandInDrives::backupMarks(m).erase("W1");

@@ -204,7 +204,7 @@ void planningStates(const QString& suffix, const QString& folder,
         save(root, "planning-layouts-empty" + suffix);
         const auto projects = scene.model->projects();
         const auto launch = scene.model->layouts().saveLayout(projects[0]->id, QStringLiteral("Launch look"));
-        scene.model->layouts().saveLayout(projects[1]->id, QStringLiteral("Interview day with a long name"));
+        scene.model->layouts().saveLayout(projects[1]->id, QStringLiteral("Ann & Bo interview day with a long name"));
         settle();
         save(root, "planning-layouts" + suffix);
         NewProjectDraft draft;

@@ -15,6 +15,7 @@
 #include "VeskarCore/Copy/BackupTo.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -317,6 +318,28 @@ TEST_F(BackUpButtons, RowMenuOffersTheSameBackup) {
     m.sidebar().setShowBackups(false);
     std::unique_ptr<QMenu> menu(page.browser()->menuFor(*BrowseNodes::node(nodes, "2025"), nullptr));
     EXPECT_EQ(menu->findChild<QAction*>("backUp"), nullptr);
+}
+
+// A folder's name is the user's: in the row menu "Ann & Bo" keeps its "&"
+// and gives the item no Alt key, and a tab in it starts no key column that
+// would carry the end of the name away from the rest.
+TEST_F(BackUpButtons, RowMenuNamesAFolderAsItIsWritten) {
+    const QString folder = "2025/Client work/Ann & Bo\tCuts";
+    writeSettled(work->mountPoint() + "/" + folder + "/notes.txt", bytes(1000, 40));
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+    }
+    AppModel& m = ready();
+    DrivePage page(m, workId, true);
+    const BrowseNode* node = BrowseNodes::node(treeOf(m, workId)->nodes, folder);
+    ASSERT_NE(node, nullptr);
+    std::unique_ptr<QMenu> menu(page.browser()->menuFor(*node, nullptr));
+    QAction* item = menu->findChild<QAction*>("backUp");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->iconText(), "Back up \u201cAnn & Bo Cuts\u201d to FAKE-VAULT\u2026") << "as Qt reads the item";
+    EXPECT_FALSE(item->text().contains(u'\t')) << "the menu would show the name's end in the key column";
+    EXPECT_TRUE(QKeySequence::mnemonic(item->text()).isEmpty());
 }
 
 // A new backup drive with nothing on it: read once, it is a backup drive like

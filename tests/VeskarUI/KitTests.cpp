@@ -17,6 +17,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/SmallButton.h"
 #include "VeskarUI/Kit/Texts.h"
 
 #include <QAbstractButton>
@@ -77,8 +78,9 @@ TEST(KitTexts, SmallTextFunctions) {
     EXPECT_TRUE(stop.endsWith("isn't.\n\nNothing on the card is changed. You can count them again in Settings."));
 }
 
-// Names reach button and menu titles, where Qt reads "&" as a mnemonic: the
-// kit's title shows them as written, and a doubled title gives no Alt key.
+// Names reach button and menu titles, where Qt reads "&" as a mnemonic and a
+// tab as a menu item's key column: the kit's title shows them as written on
+// one line, and a doubled title gives no Alt key.
 TEST_F(Kit, TitlesKeepTheAmpersandsOfNames) {
     const struct {
         QString name, title;
@@ -88,12 +90,49 @@ TEST_F(Kit, TitlesKeepTheAmpersandsOfNames) {
         {"A&B&", "A&&B&&"},
         {"No ampersand", "No ampersand"},
         {"", ""},
+        // A tab would start a menu item's key column, a line break a second line.
+        {"Ann & Bo\tCuts", "Ann && Bo Cuts"},
+        {"A\nB\r\nC", "A B  C"},
+        {QString("A") + QChar(0x2028) + "B" + QChar(0x2029) + "C", "A B C"},
     };
     for (const auto& c : cases) EXPECT_EQ(s(Texts::titleText(c.name)), s(c.title));
 
     // Qt's own reading of a title: the doubled one gives no Alt key.
     EXPECT_FALSE(QKeySequence::mnemonic("Tom & Jerry").isEmpty());  // as plain text it takes Alt+J
     EXPECT_TRUE(QKeySequence::mnemonic(Texts::titleText("Tom & Jerry")).isEmpty());
+}
+
+// A link or small button naming something ("Add to Ann & Bo instead…",
+// "Same camera → R&D cam") is as wide as the name as written, reads it so, and
+// gives no Alt key (Qt's would be Alt+Space and Alt+D).
+TEST_F(Kit, ButtonsNamingSomethingShowTheNameAsWrittenAndTakeNoAltKey) {
+    const struct {
+        QString named;
+        std::function<QAbstractButton*(const QString&, QWidget*)> make;
+        int pad;  // the button's room beside its text
+    } cases[] = {
+        {"Add to Ann & Bo instead\u2026", [](const QString& t, QWidget* w) { return new LinkButton(t, 11, w); }, 4},
+        {"Same camera \u2192 R&D cam", [](const QString& t, QWidget* w) { return new SmallButton(t, false, w); }, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        QWidget window;
+        QAbstractButton* button = c.make(Texts::titleText(c.named), &window);
+        window.resize(400, 60);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(button->accessibleName(), c.named);
+        EXPECT_EQ(button->sizeHint().width(), QFontMetrics(button->font()).horizontalAdvance(c.named) + c.pad);
+        const QKeyCombination taken = QKeySequence::mnemonic(c.named)[0];
+        QTest::keyClick(&window, taken.key(), taken.keyboardModifiers());
+        EXPECT_FALSE(button->isDown()) << "the name's \"&\" gave the button an Alt key";
+        if (auto* link = qobject_cast<LinkButton*>(button)) {
+            link->resize(link->sizeHint().width() / 2, link->sizeHint().height());
+            link->repaint();
+            EXPECT_EQ(link->toolTip(), Look::plainTip(c.named)) << "cut, the link is read whole from its tip";
+        }
+    }
 }
 
 // A button reached by Tab shows that it has the keyboard, the blue primary one

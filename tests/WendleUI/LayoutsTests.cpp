@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 #include "TabRound.h"
+#include "VeskarUI/Kit/TitleText.h"
 
 #include "WendleUI/Layouts/CardGrid.h"
 #include "WendleUI/Layouts/LayoutCard.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -342,6 +344,46 @@ TEST_F(LayoutsTest, AChipReachedWithTheKeyboardIsScrolledIntoView) {
     QTest::keyClick(sheet->cancelButton(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(chips.back()->hasFocus());
     EXPECT_TRUE(waitFor([&] { return wholeInView(chips.back()); })) << "Shift+Tab from Cancel shows the last chip";
+}
+
+// A layout's name is the user's: "Ann & Bo" reads as written on its chip and
+// card, and the Alt key Qt would take from its "&" (Alt+Space) picks nothing.
+TEST_F(LayoutsTest, ALayoutNamedWithAnAmpersandReadsAsWrittenAndTakesNoAltKey) {
+    const QKeyCombination taken = QKeySequence::mnemonic(QStringLiteral("Ann & Bo"))[0];
+    ASSERT_EQ(taken, QKeyCombination(Qt::AltModifier, Qt::Key_Space));
+    WendleModel& m = modelWith({savedLayout(1, "Ann & Bo", {placed(SectionKind::hero, 0, 0, 600)})});
+    {
+        LayoutsView view(m);
+        showAt(view, {900, 680});
+        ASSERT_EQ(view.savedGrid()->cards().size(), 1u);
+        auto* card = qobject_cast<LayoutCard*>(view.savedGrid()->cards()[0]);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(Texts::readTitle(card->text()), "Ann & Bo");
+        EXPECT_EQ(card->accessibleName(), "Ann & Bo");
+        // Away from every card, where Space would press the one with the keyboard.
+        view.setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(&view, taken.key(), taken.keyboardModifiers());
+        EXPECT_FALSE(card->isDown()) << "Alt+Space pressed the layout's card";
+        settle();
+        EXPECT_FALSE(m.layouts().newProject()) << "Alt+Space started a project from the layout";
+    }
+    WendleRootView view(m);
+    NewProjectSheet* sheet = openFresh(view);
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<QString> before = checked(*sheet);
+    ASSERT_EQ(before.size(), 1u);
+    LayoutChip* own = sheet->chips().back();
+    EXPECT_EQ(Texts::readTitle(own->text()), "Ann & Bo");
+    EXPECT_EQ(own->accessibleName(), "Ann & Bo");
+    ASSERT_TRUE(waitFor([&] { return sheet->nameField()->hasFocus(); }));
+    QTest::keyClick(sheet->nameField(), taken.key(), taken.keyboardModifiers());
+    EXPECT_FALSE(own->isDown()) << "Alt+Space pressed the layout's chip";
+    settle();
+    EXPECT_EQ(checked(*sheet), before) << "Alt+Space picked the layout";
+    EXPECT_FALSE(own->isChecked());
+    // Picked by a click, the footer names it as written.
+    QTest::mouseClick(own, Qt::LeftButton);
+    EXPECT_EQ(sheet->footerLabel()->text(), "Ann & Bo");
 }
 
 TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsking) {
