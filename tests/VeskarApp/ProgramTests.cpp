@@ -242,3 +242,39 @@ TEST(Program, OnAFullHomeTheBoardsThereStayWhole) {
     ASSERT_EQ(boards.size(), 1u);
     EXPECT_EQ(boards[0].title.toStdString(), "Plan");
 }
+
+// A start that cannot open the catalog ends at its alert: a boards file found
+// damaged is left where it is, for the start that opens the planning area to
+// set it aside and say so. Set aside here, it would be told to nobody, and
+// the next start would open on no boards without a word.
+TEST(Program, AStartThatCannotOpenTheCatalogLeavesDamagedBoardsForTheNextToTell) {
+    ensureApplication();
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(dir.filePath("volumes"));
+    // A folder where the catalog's file should be: it cannot be opened, and is not damage to set aside.
+    QDir().mkpath(dir.filePath("data/veskar/catalog-test.sqlite"));
+    const QString folder = dir.filePath("data/veskar wendle");
+    QDir().mkpath(folder);
+    QFile boards(folder + "/boards.json");
+    ASSERT_TRUE(boards.open(QIODevice::WriteOnly));
+    boards.write("[{\"id\": \"cut short");
+    boards.close();
+
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment(dir));
+    program.start(VESKAR_PROGRAM, {"--login"});
+    ASSERT_TRUE(program.waitForStarted());
+    QByteArray said;
+    const bool alerted = runUntil(
+        [&] {
+            said += program.readAllStandardError();
+            return said.contains("opening the catalog") || program.state() == QProcess::NotRunning;
+        },
+        30000);
+    program.kill();
+    program.waitForFinished();
+    ASSERT_TRUE(alerted && said.contains("opening the catalog")) << said.toStdString();
+
+    EXPECT_EQ(QDir(folder).entryList({"boards*"}, QDir::Files), QStringList{"boards.json"});
+}
