@@ -94,10 +94,12 @@ int main(int argc, char** argv) {
     options.model.catalogAlert = catalogAlert;
     options.arguments = QApplication::arguments();
     options.program = QApplication::applicationFilePath();
-    // The planning store opened and its files read, off this thread too.
-    options.planningStore = StartUpPlanning::open(options.planningFolder);
-    // And the offload area's catalog opened and its first state read.
+    // The offload area's catalog opened and its first state read, off this thread too.
     options.model.readAhead = StartUpOffload::read(options.model.catalogPath);
+    // And the planning store opened and its files read. Not when the catalog
+    // could not be opened: the model's alert ends this start, and a damaged
+    // boards file set aside here would be told to nobody.
+    if (!options.model.readAhead->openFailure) options.planningStore = StartUpPlanning::open(options.planningFolder);
     AppDelegate delegate(std::move(options));
     QObject::connect(&delegate, &AppDelegate::quitNow, &app, &AppDelegate::endEventLoop, Qt::QueuedConnection);
     QObject::connect(&instance, &SingleInstance::arrived, &delegate, &AppDelegate::secondLaunch);

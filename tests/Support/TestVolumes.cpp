@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace TestVolumes {
@@ -281,6 +282,17 @@ Volume::~Volume() {
         // Only what this object made; never a recursive removal that could reach into a mount.
         QDir().rmdir(work_);
     }
+}
+
+void fill(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string chunk(65536, 'f');
+    while (::write(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    for (int small = 0; small < 64; ++small)
+        if (::write(fd, chunk.data(), 1) <= 0) break;
+    ::close(fd);
 }
 
 bool makeSubvolume(const QString& path) {

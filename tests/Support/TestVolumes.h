@@ -107,6 +107,9 @@ private:
     bool mounted_ = false;
 };
 
+// Writes to the file `path` (made or emptied) until its volume has no room left.
+void fill(const QString& path);
+
 // Makes a btrfs subvolume at `path` (its parent on a btrfs volume); true when made.
 bool makeSubvolume(const QString& path);
 

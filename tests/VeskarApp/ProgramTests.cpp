@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "Harness.h"
 
+#include "Support/TestVolumes.h"
 #include "WendleCore/Store/Storage.h"
 
 #include <QDir>
@@ -170,4 +171,110 @@ TEST(Program, MakesThePlanningModelAtStartUp) {
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(kinds().size(), 2u);
+}
+
+// A home on a full disk: the program started there never hangs (it runs, or
+// it says why it cannot and ends), and the boards it found there are still
+// there, whole, once it has ended.
+TEST(Program, OnAFullHomeTheBoardsThereStayWhole) {
+    ensureApplication();
+    TestVolumes::Volume home(TestVolumes::Volume::Type::tmpfs, {.name = "FULL_HOME", .sizeMiB = 8});
+    if (!home.ok()) GTEST_SKIP() << home.skipReason().toStdString();
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(dir.filePath("volumes"));
+    QProcessEnvironment env = programEnvironment(dir);
+    env.insert("HOME", home.mountPoint());
+    env.insert("XDG_DATA_HOME", home.mountPoint() + "/data");
+    env.insert("XDG_CONFIG_HOME", home.mountPoint() + "/config");
+    const QString folder = home.mountPoint() + "/data/veskar wendle";
+    QDir().mkpath(folder);
+    wendle::Board plan(QUuid::createUuid(), QStringLiteral("Plan"), QStringLiteral("Client"),
+                       wendle::LayoutKind::production, Date::now());
+    plan.sections = {wendle::BoardSection(QUuid::createUuid(), wendle::SectionKind::moodboard, QStringLiteral("Mood"))};
+    wendle::Storage(folder, home.mountPoint() + "/data").saveBoards({plan});
+
+    // Starts the program and ends it: by SIGTERM once it runs, or, while it
+    // shows why it cannot run (an alert that waits for an answer nobody here
+    // gives), by killing it as its "Quit" would end it. Whether it said so.
+    const auto runOnce = [&](bool& alerted) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(VESKAR_PROGRAM, {"--login"});
+        ASSERT_TRUE(program.waitForStarted());
+        QByteArray said;
+        const auto telling = [&] {
+            said += program.readAllStandardError();
+            return said.contains("opening the catalog");
+        };
+        const bool settled = runUntil(
+            [&] { return program.state() == QProcess::NotRunning || telling() || catches(program.processId(), SIGTERM); },
+            30000);
+        alerted = telling();
+        if (!settled || alerted) {
+            program.kill();
+            program.waitForFinished();
+        }
+        ASSERT_TRUE(settled) << "neither running, nor telling why not, nor ended: " << said.toStdString();
+        if (alerted) return;
+        ASSERT_EQ(program.state(), QProcess::Running) << "ended unasked: " << said.toStdString();
+        ::kill(pid_t(program.processId()), SIGTERM);
+        const bool ended = program.waitForFinished(30000);
+        if (!ended) program.kill();
+        ASSERT_TRUE(ended) << "still running 30 s after SIGTERM";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
+    };
+    // Once with room, so the catalog and the rest are there as after any
+    // start; then with none, where the catalog cannot be opened and the
+    // program says so.
+    bool alerted = true;
+    runOnce(alerted);
+    EXPECT_FALSE(alerted);
+    TestVolumes::fill(home.mountPoint() + "/filler");
+    runOnce(alerted);
+    EXPECT_TRUE(alerted);
+
+    const QString peek = dir.filePath("peek/veskar wendle");
+    QDir().mkpath(peek);
+    ASSERT_TRUE(QFile::copy(folder + "/boards.json", peek + "/boards.json"));
+    const std::vector<wendle::Board> boards = wendle::Storage(peek, dir.filePath("peek")).loadBoards();
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].title.toStdString(), "Plan");
+}
+
+// A start that cannot open the catalog ends at its alert: a boards file found
+// damaged is left where it is, for the start that opens the planning area to
+// set it aside and say so. Set aside here, it would be told to nobody, and
+// the next start would open on no boards without a word.
+TEST(Program, AStartThatCannotOpenTheCatalogLeavesDamagedBoardsForTheNextToTell) {
+    ensureApplication();
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(dir.filePath("volumes"));
+    // A folder where the catalog's file should be: it cannot be opened, and is not damage to set aside.
+    QDir().mkpath(dir.filePath("data/veskar/catalog-test.sqlite"));
+    const QString folder = dir.filePath("data/veskar wendle");
+    QDir().mkpath(folder);
+    QFile boards(folder + "/boards.json");
+    ASSERT_TRUE(boards.open(QIODevice::WriteOnly));
+    boards.write("[{\"id\": \"cut short");
+    boards.close();
+
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment(dir));
+    program.start(VESKAR_PROGRAM, {"--login"});
+    ASSERT_TRUE(program.waitForStarted());
+    QByteArray said;
+    const bool alerted = runUntil(
+        [&] {
+            said += program.readAllStandardError();
+            return said.contains("opening the catalog") || program.state() == QProcess::NotRunning;
+        },
+        30000);
+    program.kill();
+    program.waitForFinished();
+    ASSERT_TRUE(alerted && said.contains("opening the catalog")) << said.toStdString();
+
+    EXPECT_EQ(QDir(folder).entryList({"boards*"}, QDir::Files), QStringList{"boards.json"});
 }

@@ -33,18 +33,6 @@ std::vector<Board> boards(int count, int from) {
 QStringList hidden(const QString& folder) { return names(folder).filter(QRegularExpression("^\\.(?!lock$)")); }
 std::string hiddenText(const QString& folder) { return hidden(folder).join(", ").toStdString(); }
 
-// Writes to `path` until the volume has no room left.
-void fill(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    const std::string chunk(65536, 'f');
-    while (::write(fd, chunk.data(), chunk.size()) > 0) {
-    }
-    for (int small = 0; small < 64; ++small)
-        if (::write(fd, chunk.data(), 1) <= 0) break;
-    ::close(fd);
-}
-
 }  // namespace
 
 TEST(StorageOnAFullDisk, NothingPartialIsLeftAndTheOldBoardsStay) {
@@ -56,7 +44,7 @@ TEST(StorageOnAFullDisk, NothingPartialIsLeftAndTheOldBoardsStay) {
     store.saveBoards(boards(3, 1));
     const QByteArray before = read(store.root() + "/boards.json");
     store.ensureFolder(store.videosFolder());
-    fill(mount + "/filler");
+    TestVolumes::fill(mount + "/filler");
 
     EXPECT_THROW(store.saveBoards(boards(400, 1)), std::system_error);
     EXPECT_EQ(read(store.root() + "/boards.json"), before);
@@ -160,7 +148,7 @@ TEST(StorageOnAFullDisk, BoardsRestoredButNotWrittenAreRestoredAgainAtTheNextSta
     const QByteArray good = QByteArray::fromStdString("[" + *JsonKit::dump(board(1).toJson()) + "]");
     write(root + "/boards.json.bak", good);
     write(root + "/boards.json", "[{\"id\"");
-    fill(mount + "/filler");
+    TestVolumes::fill(mount + "/filler");
 
     QString firstAside;
     {
