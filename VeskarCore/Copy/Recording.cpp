@@ -25,12 +25,14 @@ std::optional<int64_t> changeTime(const ReadOnlyFile::Info& facts) {
     return facts.ctimeNs;
 }
 
-// The copy on the target still has the size and time it was given.
+// The copy on the target is still as it was once named: the size and time it
+// was given, and no change since (where its file system tells change times).
 std::optional<ReadOnlyFile::Info> unchangedCopy(const Outcome& o, const QString& workingMount) {
     auto facts = ReadOnlyFile::info(workingMount + u'/' + relativePath(o.item));
     if (!facts || facts->kind != ReadOnlyFile::Info::Kind::file || facts->size != o.item.size ||
         facts->mtimeNs != keptTime(o))
         return std::nullopt;
+    if (o.writtenCtimeNs && facts->ctimeNs != 0 && facts->ctimeNs != *o.writtenCtimeNs) return std::nullopt;
     return facts;
 }
 

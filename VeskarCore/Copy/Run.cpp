@@ -359,6 +359,7 @@ private:
                 Outcome& o = report_.outcomes[m.index];
                 o.item.hash = done->hash;
                 o.writtenMtimeNs = done->mtimeNs;
+                o.writtenCtimeNs = done->ctimeNs;
                 o.result = Result::copied();
                 o.readBack = done->readBack;
                 if (done->readBack == ReadBackWay::maybeFromMemory)

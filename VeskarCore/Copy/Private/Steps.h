@@ -106,6 +106,7 @@ struct Finished {
     std::optional<QString> leftover;  // a temporary name that could not be removed after the file got its name
     ReadBackWay readBack = ReadBackWay::fromDevice;
     QString readBackDetail;           // why, when not fromDevice
+    std::optional<int64_t> ctimeNs;   // the change time the file had once named (absent: none told)
     // The file got its name, but the folder's sync that was to make the names
     // given there durable failed with this.
     std::optional<CopyError> folderUnsynced;

@@ -334,4 +334,12 @@ bool TempFile::stillMountedAt(const QString& mount) const {
 
 int TempFile::syncFolder() { return VerifiedCopy::syncFolder(dir_, dirPath_, index_); }
 
+std::optional<int64_t> TempFile::changeTime() const {
+    struct stat st {};
+    if (hold_ < 0 || ::fstat(hold_, &st) != 0) return std::nullopt;
+    const int64_t ns = ReadOnlyFile::nanosSince1970(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+    if (ns == 0) return std::nullopt;
+    return ns;
+}
+
 }  // namespace VerifiedCopy

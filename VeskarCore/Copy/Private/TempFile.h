@@ -63,6 +63,9 @@ public:
     void removeCompanion(const QString& name);
     // Syncs the destination folder to the medium: 0, or the error number (logged).
     int syncFolder();
+    // The change time of the file written, as it is now (once named: as its
+    // name left it); absent when the file system tells none or the look fails.
+    std::optional<int64_t> changeTime() const;
     // The folder at `mount` is still the top of the volume this file is on
     // (not unmounted, even lazily, nothing mounted over it: the mount the file
     // was made through, showing the file system it showed then) and the

@@ -1,5 +1,7 @@
 #include "CopyFixture.h"
+#include "Support/ChangeInPlace.h"
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Checks/Check1Quick.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -14,6 +16,12 @@ VerifiedCopy::Outcome done(const QString& name, int64_t size, VerifiedCopy::Resu
     i.xmlFor = xmlFor;
     return VerifiedCopy::Outcome{i, r};
 }
+
+// The bench's working drive and card, as their scans leave them in the catalog.
+void knowBothDrives(Catalog& catalog, const CopyBench& b) {
+    catalog.upsertDrive(DriveRecord{b.plan.target.uuid, "Work", DriveRole::working});
+    catalog.upsertDrive(DriveRecord{b.plan.sourceUUID(), "A7S", DriveRole::card});
+}
 }  // namespace
 
 TEST(CopyRecording, CatalogueKnowsTheCopiesTheirFoldersAndTheCardsFingerprints) {
@@ -21,8 +29,7 @@ TEST(CopyRecording, CatalogueKnowsTheCopiesTheirFoldersAndTheCardsFingerprints) 
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
     QTemporaryDir dir;
     Catalog catalog(dir.path() + "/catalog.sqlite");
-    catalog.upsertDrive(DriveRecord{b.plan.target.uuid, "Work", DriveRole::working});
-    catalog.upsertDrive(DriveRecord{b.plan.sourceUUID(), "A7S", DriveRole::card});
+    knowBothDrives(catalog, b);
     catalog.replaceFolders(b.plan.target.uuid, {"2025"});
 
     const VerifiedCopy::Item clip = b.addFile("C0001.MP4", 3000, 1);
@@ -100,6 +107,31 @@ TEST(CopyRecording, ACopyChangedAfterTheRunIsNotRecorded) {
     Catalog other(dir.path() + "/other.sqlite");
     catalogueCopies(r, "not-this-volume", b.drive, other, std::nullopt);
     EXPECT_TRUE(other.files("not-this-volume").empty());
+}
+
+// A copy changed in place after it was read back, its size and times put
+// back (a tool that writes into files and keeps their dates, while the rest of
+// the card still copies): what it holds now was never compared with the card.
+// It is not recorded with the card's fingerprint, and the card is not safe.
+TEST(CopyRecording, ACopyChangedInPlaceAfterItsReadBackIsNotRecordedAsVerified) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    QTemporaryDir dir;
+    Catalog catalog(dir.path() + "/catalog.sqlite");
+    knowBothDrives(catalog, b);
+    const VerifiedCopy::Item clip = b.addFile("A.MP4", 1000, 1);
+    catalog.upsertFile(FileRecord{b.plan.sourceUUID(), clip.source, clip.size, clip.mtimeNs, MediaKind::video, true});
+    const VerifiedCopy::Report r = b.run();
+    ASSERT_TRUE(r.complete()) << r.stopped.value_or("");
+
+    ASSERT_TRUE(changeInPlace(b.target("A.MP4"), 10));
+    VerifiedCopy::catalogueCopies(r, b.plan.target.uuid, b.drive, catalog, b.plan.sourceUUID());
+
+    const auto row = catalog.file(b.plan.target.uuid, "2025/Shoot/Cam/A.MP4");
+    EXPECT_TRUE(!row || row->hash != r.outcomes[0].item.hash) << "the changed copy passes for the verified one";
+    const Check1Result check =
+        Check1::quick(catalog, b.plan.sourceUUID(), {Check1::Target{b.plan.target.uuid, b.drive}});
+    EXPECT_FALSE(check.safeToFormat());
 }
 
 TEST(CopyRecording, SummaryLines) {
