@@ -80,6 +80,13 @@ protected:
         return r;
     }
     static void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+    // The card "C1" with one file to copy.
+    void cardToCopy(AppModel& m) {
+        plugCard(m, "C1", "Card A");
+        Check1Result r = safeResult();
+        r.files = {popoverFile("A.MOV", Status::red)};
+        setCheck(m, "C1", r);
+    }
     // The card's copy of one file, under way.
     void copyUnderWay(AppModel& m, const QString& id) {
         VerifiedCopy::Progress p;
@@ -263,6 +270,33 @@ TEST_F(MenuPopover, TabFollowsThePartsThatCameWhileItShows) {
     ASSERT_EQ(popover.view()->card()->actions()->block(), PopoverPresenter::Block::copyProgress);
     names = walk();
     EXPECT_TRUE(inOrder(names, {"messageOK", "openBoth", "stop", "openVeskar", "close"})) << s(names.join(u' '));
+}
+
+// The keyboard stays on "Open both" when the copy's block is made again under
+// it: the copy ending on its result, which has that button too.
+TEST_F(MenuPopover, TheKeyboardStaysOnOpenBothWhenTheCopyEnds) {
+    AppModel& m = start();
+    cardToCopy(m);
+    copyUnderWay(m, "C1");
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    settle();
+    popover.setAttribute(Qt::WA_KeyboardFocusChange);
+    auto* open = popover.findChild<QAbstractButton*>("openBoth");
+    ASSERT_NE(open, nullptr);
+    open->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), open);
+
+    CopyOutcomes::CopyResult result{"C1", VerifiedCopy::Plan{}, {}};
+    m.openCard("C1").dropCopying();
+    m.copyOutcomes().setResult(result);
+    cardSays(m, "C1", CardPart::copying);
+    settle();
+    ASSERT_EQ(popover.view()->card()->actions()->block(), PopoverPresenter::Block::copyResult);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget(); }, 1000));
+    EXPECT_EQ(s(QApplication::focusWidget()->objectName()), "openBoth");
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
 }
 
 // "New project…" sets the form, then the focus; the form replaces the column;
@@ -450,10 +484,7 @@ TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
 // the column's edge, and the bar and buttons below stay inside.
 TEST_F(MenuPopover, AWaitingCopysLongDriveNameWrapsInsideTheColumn) {
     AppModel& m = start();
-    plugCard(m, "C1", "Card A");
-    Check1Result r = safeResult();
-    r.files = {popoverFile("A.MOV", Status::red)};
-    setCheck(m, "C1", r);
+    cardToCopy(m);
     VerifiedCopy::Progress p;
     p.files = 1;
     p.bytesTotal = 1000;
