@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SymbolLabel.h"
+#include "VeskarUI/Kit/TabPlaces.h"
 #include "VeskarUI/Kit/WrappingColumn.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 #include "VeskarUI/MenuBar/PopoverActions.h"
@@ -74,6 +75,7 @@ MenuPopoverView::MenuPopoverView(AppModel& model, std::function<void()> close, Q
     foot->addStretch(1);
     foot->addWidget(closeButton);
     main->addLayout(foot);
+    footStops_ = {open, closeButton};
     // Many drives plugged in make the column taller than the screen: it scrolls there.
     auto* columnScroll = new PopoverFormScroll(column_, this, PopoverFormScroll::BarRoom::whileScrolling);
     columnScroll->setObjectName(QStringLiteral("popoverColumnScroll"));
@@ -109,7 +111,20 @@ void MenuPopoverView::refresh() {
     if (messageChanged) showMessage();
     if (formChanged) showForm();
     if (layout_.column == PopoverColumn::main) showColumn();
+    orderTabs();
     emit resized();
+}
+
+void MenuPopoverView::orderTabs() {
+    // A part made again while the popover shows (a message arriving, the
+    // card's next block) comes last for Tab, after the footer, wherever it stands.
+    QList<QWidget*> stops = TabPlaces::stopsIn(findChild<PopoverMessage*>());
+    stops += TabPlaces::stopsIn(formScroll_);
+    if (!roleSlot_->isEmpty()) stops += TabPlaces::stopsIn(roleSlot_->itemAt(0)->widget());
+    stops += TabPlaces::stopsIn(card_);
+    stops += TabPlaces::stopsIn(drives_);
+    stops += footStops_;
+    for (qsizetype i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 void MenuPopoverView::showMessage() {

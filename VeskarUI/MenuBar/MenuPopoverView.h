@@ -51,6 +51,8 @@ private:
     void showMessage();
     void showForm();
     void showColumn();
+    // Puts the controls in Tab's order from top to bottom.
+    void orderTabs();
 
     AppModel& model_;
     std::function<void()> close_;
@@ -68,6 +70,8 @@ private:
     QWidget* noCard_;
     QFrame* drivesDivider_;
     PopoverDrives* drives_;
+    // "Open Veskar" and "Close".
+    QList<QWidget*> footStops_;
     QPointer<QWidget> form_;
     // The frame the form scrolls in (it owns the form).
     QPointer<QWidget> formScroll_;

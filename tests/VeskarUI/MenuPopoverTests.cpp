@@ -80,6 +80,22 @@ protected:
         return r;
     }
     static void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+    // The card "C1" with one file to copy.
+    void cardToCopy(AppModel& m) {
+        plugCard(m, "C1", "Card A");
+        Check1Result r = safeResult();
+        r.files = {popoverFile("A.MOV", Status::red)};
+        setCheck(m, "C1", r);
+    }
+    // The card's copy of one file, under way.
+    void copyUnderWay(AppModel& m, const QString& id) {
+        VerifiedCopy::Progress p;
+        p.file = 1;
+        p.files = 1;
+        p.bytesTotal = 1000;
+        m.openCard(id).setCopying(p);
+        cardSays(m, id, CardPart::copying);
+    }
     // A card with a file to copy, asking which of three plugged-in working drives it goes to.
     void askAmongThreeDrives(AppModel& m) {
         plugCard(m, "C1", "Card A");
@@ -205,6 +221,82 @@ TEST_F(MenuPopover, TheKeyboardGoesFromMessageToMessage) {
     EXPECT_EQ(popover.findChild<PopoverMessage*>(), nullptr);
     EXPECT_EQ(ejected.count(), 0);
     EXPECT_TRUE(popover.isVisible());
+}
+
+// Tab walks the popover from top to bottom even when its parts come while it
+// shows: a message arriving above the card, then the card's block changing.
+TEST_F(MenuPopover, TabFollowsThePartsThatCameWhileItShows) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    setCheck(m, "C1", safeResult());
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    settle();
+    popover.setAttribute(Qt::WA_KeyboardFocusChange);
+    // The names Tab reaches from the message's "OK" until it comes back to it.
+    const auto walk = [&popover] {
+        QStringList names;
+        auto* ok = popover.findChild<QAbstractButton*>("messageOK");
+        if (!ok) return names;
+        ok->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 30; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || (i > 0 && focus == ok)) break;
+            if (!focus->objectName().isEmpty()) names << focus->objectName();
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        return names;
+    };
+    const auto inOrder = [](const QStringList& names, const QStringList& expected) {
+        qsizetype at = -1;
+        for (const QString& name : expected) {
+            const qsizetype next = names.indexOf(name);
+            if (next <= at) return false;
+            at = next;
+        }
+        return true;
+    };
+    m.messages().put(ModelMessage::notice("The drive Work could not be read."));
+    settle();
+    QStringList names = walk();
+    EXPECT_TRUE(inOrder(names, {"messageOK", "eject", "openVeskar", "close"})) << s(names.join(u' '));
+
+    Check1Result r = safeResult();
+    r.files = {popoverFile("A.MOV", Status::red)};
+    m.openCard("C1").setCheck1(r);
+    copyUnderWay(m, "C1");
+    settle();
+    ASSERT_EQ(popover.view()->card()->actions()->block(), PopoverPresenter::Block::copyProgress);
+    names = walk();
+    EXPECT_TRUE(inOrder(names, {"messageOK", "openBoth", "stop", "openVeskar", "close"})) << s(names.join(u' '));
+}
+
+// The keyboard stays on "Open both" when the copy's block is made again under
+// it: the copy ending on its result, which has that button too.
+TEST_F(MenuPopover, TheKeyboardStaysOnOpenBothWhenTheCopyEnds) {
+    AppModel& m = start();
+    cardToCopy(m);
+    copyUnderWay(m, "C1");
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    settle();
+    popover.setAttribute(Qt::WA_KeyboardFocusChange);
+    auto* open = popover.findChild<QAbstractButton*>("openBoth");
+    ASSERT_NE(open, nullptr);
+    open->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), open);
+
+    CopyOutcomes::CopyResult result{"C1", VerifiedCopy::Plan{}, {}};
+    m.openCard("C1").dropCopying();
+    m.copyOutcomes().setResult(result);
+    cardSays(m, "C1", CardPart::copying);
+    settle();
+    ASSERT_EQ(popover.view()->card()->actions()->block(), PopoverPresenter::Block::copyResult);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget(); }, 1000));
+    EXPECT_EQ(s(QApplication::focusWidget()->objectName()), "openBoth");
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
 }
 
 // "New project…" sets the form, then the focus; the form replaces the column;
@@ -392,10 +484,7 @@ TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
 // the column's edge, and the bar and buttons below stay inside.
 TEST_F(MenuPopover, AWaitingCopysLongDriveNameWrapsInsideTheColumn) {
     AppModel& m = start();
-    plugCard(m, "C1", "Card A");
-    Check1Result r = safeResult();
-    r.files = {popoverFile("A.MOV", Status::red)};
-    setCheck(m, "C1", r);
+    cardToCopy(m);
     VerifiedCopy::Progress p;
     p.files = 1;
     p.bytesTotal = 1000;
@@ -450,12 +539,7 @@ TEST_F(MenuPopover, TheOpenBothTipsNameTheKeyOnlyWhileHeld) {
     settle();
     EXPECT_EQ(s(tip()), s(Look::plainTip(sideBySide)));
 
-    VerifiedCopy::Progress p;
-    p.file = 1;
-    p.files = 1;
-    p.bytesTotal = 1000;
-    m.openCard("C1").setCopying(p);
-    cardSays(m, "C1", CardPart::copying);
+    copyUnderWay(m, "C1");
     settle();
     ASSERT_EQ(actions->block(), PopoverPresenter::Block::copyProgress);
     EXPECT_EQ(s(tip()), s(QString()));
