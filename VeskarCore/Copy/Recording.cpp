@@ -136,6 +136,18 @@ void recordFingerprints(const Report& report, const QString& workingUUID, const 
     withFallback(catalog, [&] { fingerprintStep(report, workingUUID, workingMount, catalog, cardUUID); });
 }
 
+void failCopiesChangedSince(Report& report, const Plan& plan) {
+    for (Outcome& o : report.outcomes) {
+        if (o.result.kind != Result::Case::copied) continue;
+        if (!ReadOnlyFile::info(plan.target.mount + u'/' + relativePath(o.item)) || unchangedCopy(o, plan.target.mount))
+            continue;
+        o.result = Result::failed(CopyError(
+            CopyError::Kind::mismatch,
+            QStringLiteral("The copy of %1 changed on %2 after it was checked.").arg(o.item.name, plan.target.name),
+            std::nullopt, {.path = o.item.destination(), .drive = plan.target.name}));
+    }
+}
+
 std::optional<QString> fromMemoryLine(const Report& report, const QString& target) {
     QStringList fromMemory;
     for (const Outcome& o : report.copied())

@@ -258,6 +258,9 @@ CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& ca
     }
     run.drivesThere = sameVolume(plan.copy.target.mount, plan.copy.target.uuid) &&
                       sameVolume(plan.copy.sourceMount(), plan.copy.sourceUUID());
+    // A copy changed there since it was read back is not backed up: it was
+    // not catalogued, and is not counted or told as done.
+    if (run.drivesThere) VerifiedCopy::failCopiesChangedSince(run.report, plan.copy);
     return run;
 }
 

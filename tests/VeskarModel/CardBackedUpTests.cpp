@@ -451,3 +451,47 @@ TEST_F(BackupRunning, ACardPluggedInWithAClipShotSinceIsNotToldBackedUp) {
         catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
     }
 }
+
+namespace {
+
+// As the copy is about to start its second file, the first one's copy on the
+// backup drive (named, read back) has one byte changed in place and its times
+// put back: a tool writing into the backup drive's files and keeping their dates.
+struct BackupCopyChangedInPlace : VerifiedCopy::Seam::Faults {
+    explicit BackupCopyChangedInPlace(QString copy) : copy(std::move(copy)) {}
+    bool finishEachBeforeNext() const override { return true; }
+    void at(VerifiedCopy::Seam::Step& step) override {
+        if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != 1 || changed) return;
+        changed = changeInPlace(copy, 1000);
+    }
+    const QString copy;
+    std::atomic<bool> changed = false;
+};
+
+}  // namespace
+
+// A card's copy on the backup drive changed after it was read back, its size
+// and times put back: what the backup drive holds there now was never compared
+// with the card. The card does not read backed up on it, no notification says
+// it is, and the user is told which file is not backed up.
+TEST_F(BackupRunning, ACardsBackupCopyChangedInPlaceAfterItsReadBackDoesNotReadBackedUp) {
+    AppModel& m = start();
+    QStringList notes;
+    m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    BackupCopyChangedInPlace faults(vault->mountPoint() + "/" + weddingThere + "/Footage/A001.MOV");
+    {
+        const VerifiedCopy::Seam::Install installed(faults);
+        r.start(wholeCardJob(), false);
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    }
+    ASSERT_TRUE(faults.changed) << "the first copy was not there to change as the second began";
+    EXPECT_FALSE(r.cardDone().contains("CARD-1")) << "the changed copy passes for the card's A001.MOV";
+    EXPECT_FALSE(r.cardState("CARD-1"));
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+    ASSERT_TRUE(r.result()) << "the user is not told that the card is not wholly backed up";
+    EXPECT_TRUE(r.result()->contains(QStringLiteral("Not backed up (1): A001.MOV \u2014 The copy of A001.MOV changed on "
+                                                    "FAKE-VAULT after it was checked.")))
+        << r.result()->join(" | ").toStdString();
+}
