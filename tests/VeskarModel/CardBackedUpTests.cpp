@@ -454,17 +454,18 @@ TEST_F(BackupRunning, ACardPluggedInWithAClipShotSinceIsNotToldBackedUp) {
 
 namespace {
 
-// As the copy is about to start its second file, the first one's copy on the
-// backup drive (named, read back) has one byte changed in place and its times
-// put back: a tool writing into the backup drive's files and keeping their dates.
-struct BackupCopyChangedInPlace : VerifiedCopy::Seam::Faults {
-    explicit BackupCopyChangedInPlace(QString copy) : copy(std::move(copy)) {}
+// As the copy is about to start its second file, the first file's copy on the
+// backup drive or its source on the working drive (read whole, its copy named
+// and read back) has one byte changed in place and its times put back: a tool
+// writing into files and keeping their dates.
+struct ChangedInPlaceAsTheSecondFileStarts : VerifiedCopy::Seam::Faults {
+    explicit ChangedInPlaceAsTheSecondFileStarts(QString path) : path(std::move(path)) {}
     bool finishEachBeforeNext() const override { return true; }
     void at(VerifiedCopy::Seam::Step& step) override {
         if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != 1 || changed) return;
-        changed = changeInPlace(copy, 1000);
+        changed = changeInPlace(path, 1000);
     }
-    const QString copy;
+    const QString path;
     std::atomic<bool> changed = false;
 };
 
@@ -480,7 +481,7 @@ TEST_F(BackupRunning, ACardsBackupCopyChangedInPlaceAfterItsReadBackDoesNotReadB
     m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
-    BackupCopyChangedInPlace faults(vault->mountPoint() + "/" + weddingThere + "/Footage/A001.MOV");
+    ChangedInPlaceAsTheSecondFileStarts faults(vault->mountPoint() + "/" + weddingThere + "/Footage/A001.MOV");
     {
         const VerifiedCopy::Seam::Install installed(faults);
         r.start(wholeCardJob(), false);
@@ -493,5 +494,34 @@ TEST_F(BackupRunning, ACardsBackupCopyChangedInPlaceAfterItsReadBackDoesNotReadB
     ASSERT_TRUE(r.result()) << "the user is not told that the card is not wholly backed up";
     EXPECT_TRUE(r.result()->contains(QStringLiteral("Not backed up (1): A001.MOV \u2014 The copy of A001.MOV changed on "
                                                     "FAKE-VAULT after it was checked.")))
+        << r.result()->join(" | ").toStdString();
+}
+
+// A project's file on the working drive changed in place after the backup read
+// it whole, its size and times put back: the backup drive holds the bytes read,
+// and the working drive's row does not take their fingerprint, which would tell
+// the backup check that bytes the working drive no longer holds are its file's.
+// The user is told the file changed while it was backed up.
+TEST_F(BackupRunning, AWorkingFileChangedInPlaceAfterItsBackupReadItDoesNotTakeTheOldFingerprint) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    // Its fingerprint not known yet: the backup's read is to tell it.
+    m.catalog().clearHash(workId, clip(1));
+    BackupRunner& r = m.backupRunner();
+    ChangedInPlaceAsTheSecondFileStarts faults(work->mountPoint() + "/" + clip(1));
+    {
+        const VerifiedCopy::Seam::Install installed(faults);
+        r.start(weddingJob(vaultId), false);
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    }
+    ASSERT_TRUE(faults.changed) << "the first file was not there to change as the second began";
+    EXPECT_EQ(Fingerprint::ofFile(vault->mountPoint() + "/" + weddingThere + "/Footage/A001.MOV", std::nullopt),
+              clipPrints.at(1));
+    const std::optional<FileRecord> row = m.catalog().file(workId, clip(1));
+    ASSERT_TRUE(row);
+    EXPECT_NE(row->hash, std::optional<QString>(clipPrints.at(1)))
+        << "the working drive's row takes the fingerprint of bytes it no longer holds";
+    ASSERT_TRUE(r.result()) << "the backup of the changed file is told as done";
+    EXPECT_TRUE(r.result()->join(" | ").contains(clip(1) + " changed on FAKE-WORK while it was being backed up."))
         << r.result()->join(" | ").toStdString();
 }
