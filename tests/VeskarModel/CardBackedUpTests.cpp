@@ -476,17 +476,9 @@ struct ChangedInPlaceAsTheSecondFileStarts : VerifiedCopy::Seam::Faults {
 // with the card. The card does not read backed up on it, no notification says
 // it is, and the user is told which file is not backed up.
 TEST_F(BackupRunning, ACardsBackupCopyChangedInPlaceAfterItsReadBackDoesNotReadBackedUp) {
-    AppModel& m = start();
-    QStringList notes;
-    m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
-    ASSERT_TRUE(finished(m.idle()));
-    BackupRunner& r = m.backupRunner();
     ChangedInPlaceAsTheSecondFileStarts faults(vault->mountPoint() + "/" + weddingThere + "/Footage/A001.MOV");
-    {
-        const VerifiedCopy::Seam::Install installed(faults);
-        r.start(wholeCardJob(), false);
-        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
-    }
+    QStringList notes;
+    BackupRunner& r = backUpWith(faults, wholeCardJob(), notes);
     ASSERT_TRUE(faults.changed) << "the first copy was not there to change as the second began";
     EXPECT_FALSE(r.cardDone().contains("CARD-1")) << "the changed copy passes for the card's A001.MOV";
     EXPECT_FALSE(r.cardState("CARD-1"));
@@ -524,4 +516,33 @@ TEST_F(BackupRunning, AWorkingFileChangedInPlaceAfterItsBackupReadItDoesNotTakeT
     ASSERT_TRUE(r.result()) << "the backup of the changed file is told as done";
     EXPECT_TRUE(r.result()->join(" | ").contains(clip(1) + " changed on FAKE-WORK while it was being backed up."))
         << r.result()->join(" | ").toStdString();
+}
+
+namespace {
+
+// The backup drive fills as the second file's bytes are written (another
+// program took the room the plan counted on).
+struct FullAtTheSecondFile : VerifiedCopy::Seam::Faults {
+    bool finishEachBeforeNext() const override { return true; }
+    int fail(VerifiedCopy::Seam::Call call, int item) override {
+        return call == VerifiedCopy::Seam::Call::write && item == 1 ? ENOSPC : 0;
+    }
+};
+
+}  // namespace
+
+// A backup drive that fills mid-file: no part of the file is left under its
+// name or a hidden one, the files before it stand, the user is told the
+// backup stopped, and the card does not read backed up.
+TEST_F(BackupRunning, ABackupDriveFillingMidFileLeavesNoPartialFileAndIsTold) {
+    FullAtTheSecondFile faults;
+    QStringList notes;
+    BackupRunner& r = backUpWith(faults, wholeCardJob(), notes);
+    const QString footage = vault->mountPoint() + "/" + weddingThere + "/Footage";
+    EXPECT_EQ(runnerFilesUnder(footage), QStringList{"A001.MOV"});
+    EXPECT_EQ(digest(footage + "/A001.MOV"), digest(work->mountPoint() + "/" + clip(1)));
+    EXPECT_FALSE(r.cardDone().contains("CARD-1"));
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+    ASSERT_TRUE(r.result()) << "a backup that stopped with files missing is not told";
+    EXPECT_TRUE(r.result()->join(" | ").contains("FAKE-VAULT is full")) << r.result()->join(" | ").toStdString();
 }
