@@ -383,7 +383,7 @@ Finished nameOne(Written& w, const Item& item, const Plan& plan, const Proven& p
     // Taken as the name leaves it: any later change to the file (its bytes
     // written over, its times put back) moves it on.
     Finished done{w.cardHash, proven.mtimeNs, leftover, proven.onTarget.way, proven.onTarget.detail,
-                  w.file->changeTime()};
+                  w.file->changeTime(), w.sourceCtimeNs};
     // The names given in the folder reach the medium only with its sync: a
     // failed one leaves every file named there unproven.
     if (syncDir)

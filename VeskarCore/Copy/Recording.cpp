@@ -1,5 +1,6 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/Private/Log.h"
+#include "VeskarCore/Copy/Private/Steps.h"
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
@@ -34,6 +35,16 @@ std::optional<ReadOnlyFile::Info> unchangedCopy(const Outcome& o, const QString&
         return std::nullopt;
     if (o.writtenCtimeNs && facts->ctimeNs != 0 && facts->ctimeNs != *o.writtenCtimeNs) return std::nullopt;
     return facts;
+}
+
+// The source was read, and is there, but no longer as it was looked at before
+// its read: its size, time or change time moved (its bytes written over).
+bool changedSinceRead(const Outcome& o, const Plan& plan) {
+    const auto facts = ReadOnlyFile::info(plan.sourceMount() + u'/' + o.item.source);
+    if (!facts) return false;
+    return facts->kind != ReadOnlyFile::Info::Kind::file || facts->size != o.item.size ||
+           facts->mtimeNs != o.item.mtimeNs ||
+           (o.sourceCtimeNs && facts->ctimeNs != 0 && facts->ctimeNs != *o.sourceCtimeNs);
 }
 
 // Runs the work in one transaction; when that fails, rolls back and does it
@@ -134,6 +145,24 @@ void catalogueCopies(const Report& report, const QString& workingUUID, const QSt
 void recordFingerprints(const Report& report, const QString& workingUUID, const QString& workingMount, Catalog& catalog,
                         const std::optional<QString>& cardUUID) {
     withFallback(catalog, [&] { fingerprintStep(report, workingUUID, workingMount, catalog, cardUUID); });
+}
+
+void failChangedSince(Report& report, const Plan& plan) {
+    for (Outcome& o : report.outcomes) {
+        if (o.result.kind != Result::Case::copied) continue;
+        if (changedSinceRead(o, plan)) {
+            o.result = Result::failed(CopyError(CopyError::Kind::cardChanged, changedWhileCopiedText(plan, o.item),
+                                                std::nullopt,
+                                                {.path = plan.sourceMount() + u'/' + o.item.source,
+                                                 .drive = plan.sourceName()}));
+        } else if (ReadOnlyFile::info(plan.target.mount + u'/' + relativePath(o.item)) &&
+                   !unchangedCopy(o, plan.target.mount)) {
+            o.result = Result::failed(CopyError(
+                CopyError::Kind::mismatch,
+                QStringLiteral("The copy of %1 changed on %2 after it was checked.").arg(o.item.name, plan.target.name),
+                std::nullopt, {.path = o.item.destination(), .drive = plan.target.name}));
+        }
+    }
 }
 
 std::optional<QString> fromMemoryLine(const Report& report, const QString& target) {

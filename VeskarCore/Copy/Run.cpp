@@ -360,6 +360,7 @@ private:
                 o.item.hash = done->hash;
                 o.writtenMtimeNs = done->mtimeNs;
                 o.writtenCtimeNs = done->ctimeNs;
+                o.sourceCtimeNs = done->sourceCtimeNs;
                 o.result = Result::copied();
                 o.readBack = done->readBack;
                 if (done->readBack == ReadBackWay::maybeFromMemory)

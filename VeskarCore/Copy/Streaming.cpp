@@ -355,13 +355,13 @@ QString changedText(const Plan& plan, const Item& item) {
     return QStringLiteral("%1 changed on the card since it was checked.").arg(item.source);
 }
 
+}  // namespace
+
 QString changedWhileCopiedText(const Plan& plan, const Item& item) {
     if (plan.from<BackupSource>())
         return QStringLiteral("%1 changed on %2 while it was being backed up.").arg(item.source, plan.sourceName());
     return QStringLiteral("%1 changed while it was being copied.").arg(item.source);
 }
-
-}  // namespace
 
 uint64_t Device::begin() {
     const uint64_t now = monotonicNs();
@@ -387,6 +387,7 @@ struct SourceFacts {
     int64_t size = 0;
     int64_t mtimeNs = 0;
     uint64_t fileID = 0;
+    int64_t ctimeNs = 0;  // 0: none told
 };
 
 // A card's file is looked at below the card's top, its folders never reached
@@ -405,7 +406,8 @@ SourceFacts lookAt(const Item& item, const Plan& plan) {
         return {errno};
     }
     return {0, S_ISREG(st.st_mode), static_cast<int64_t>(st.st_size),
-            ReadOnlyFile::nanosSince1970(st.st_mtim.tv_sec, st.st_mtim.tv_nsec), static_cast<uint64_t>(st.st_ino)};
+            ReadOnlyFile::nanosSince1970(st.st_mtim.tv_sec, st.st_mtim.tv_nsec), static_cast<uint64_t>(st.st_ino),
+            ReadOnlyFile::nanosSince1970(st.st_ctim.tv_sec, st.st_ctim.tv_nsec)};
 }
 
 // The file read is still as it was found before its first byte was read: a
@@ -606,6 +608,7 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     if (!unchangedWhileRead(now, facts))
         throw fail(CopyError(K::cardChanged, changedWhileCopiedText(plan, item), std::nullopt,
                              {.path = source, .drive = plan.sourceName()}));
+    if (facts.ctimeNs != 0) w.sourceCtimeNs = facts.ctimeNs;
     return w;
 }
 

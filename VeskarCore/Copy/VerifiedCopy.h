@@ -63,6 +63,14 @@ void catalogueCopies(const Report& report, const QString& workingUUID, const QSt
 void recordFingerprints(const Report& report, const QString& workingUUID, const QString& workingMount, Catalog& catalog,
                         const std::optional<QString>& cardUUID);
 
+// The files of a finished run whose source changed since it was read, or
+// whose copy changed on the target since it got its name (bytes written over,
+// even with the size and times put back): the bytes read are no longer the
+// source's, or the target's are no longer those compared with them. Each
+// one's outcome becomes a failure saying so, before the run is catalogued. A
+// file that cannot be looked at (its drive gone) is left as it is.
+void failChangedSince(Report& report, const Plan& plan);
+
 // The lines that tell the user what a run did.
 QStringList summary(const Report& report, const Plan& plan);
 // The summary line naming the copies that may have been checked against memory

@@ -189,6 +189,10 @@ struct Outcome {
     // (even with its size and times put back) is not the one read back. Absent
     // unless the item was copied, and in an outcome read from its stored form.
     std::optional<int64_t> writtenCtimeNs;
+    // The change time the source had as it was looked at before its read: a
+    // source changed since (its size and times put back) no longer holds the
+    // bytes read. Absent as writtenCtimeNs, and where the source tells none.
+    std::optional<int64_t> sourceCtimeNs;
     bool operator==(const Outcome&) const = default;
 };
 

@@ -249,6 +249,9 @@ CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& ca
     // away (the program quitting) runs no step after this one, and copies left
     // unknown would be taken for other files of the same names by the next
     // plan. Nothing is catalogued on a backup drive that went.
+    // A file changed on either drive since it was read is not backed up:
+    // neither catalogued with the bytes read, nor counted or told as done.
+    VerifiedCopy::failChangedSince(run.report, plan.copy);
     try {
         VerifiedCopy::catalogueCopies(run.report, plan.copy.target.uuid, plan.copy.target.mount, catalog,
                                       plan.copy.sourceUUID());

@@ -70,4 +70,20 @@ void backupStates(const QString& suffix, const std::function<void(QWidget&, cons
         BackupTo::summaryFindingNone("20250531_SmithJones_Wedding_Highlights_Final_Delivery_Masters", none));
     foundNone.show();
     save(foundNone, "backup-result-found-none" + suffix);
+
+    // Files changed on either drive after the backup read them, named at length.
+    VerifiedCopy::Report changed;
+    const auto failed = [&](const QString& name, const QString& why) {
+        VerifiedCopy::Item item{.source = "2025/Client work/Acme/31.05.25 Wedding/Footage/" + name, .name = name};
+        changed.outcomes.push_back({item, VerifiedCopy::Result::failed(why)});
+    };
+    failed("A001_C0001_SmithJones_Ceremony_Wide.MOV",
+           "The copy of A001_C0001_SmithJones_Ceremony_Wide.MOV changed on " + none.copy.target.name +
+               " after it was checked.");
+    failed("A002.MOV", "2025/Client work/Acme/31.05.25 Wedding/Footage/A002.MOV changed on " +
+                           std::get<VerifiedCopy::BackupSource>(none.copy.source).working.name +
+                           " while it was being backed up.");
+    BackupResultAlert changedAlert(BackupTo::summary(changed, none));
+    changedAlert.show();
+    save(changedAlert, "backup-result-changed-since-read" + suffix);
 }

@@ -200,8 +200,9 @@ void copySheets(const QString& suffix, const std::function<void(QWidget&, const 
     // The clashing files left alone, the others copied.
     const auto outcome = [](const VerifiedCopy::Item& i, const VerifiedCopy::Result& result) {
         const bool copied = result.kind == VerifiedCopy::Result::Case::copied;
-        return VerifiedCopy::Outcome{i, result, std::nullopt,
-                                     copied ? std::optional(VerifiedCopy::ReadBackWay::fromDevice) : std::nullopt};
+        return VerifiedCopy::Outcome{.item = i, .result = result,
+                                     .readBack = copied ? std::optional(VerifiedCopy::ReadBackWay::fromDevice)
+                                                        : std::nullopt};
     };
     CopyOutcomes::CopyResult left{"CARD2", plan, {}};
     left.report.outcomes = {outcome(plan.items[0], VerifiedCopy::Result::copied())};

@@ -125,6 +125,19 @@ protected:
 
     // A model started while its saved queue of `jobs` could not be read (the
     // catalog's settings table away), that table back once it has started.
+    // Starts the model and runs the job to its end with the faults in its
+    // copy's way; `notes` gets the titles notified meanwhile.
+    BackupRunner& backUpWith(VerifiedCopy::Seam::Faults& faults, const BackupJob& job, QStringList& notes) {
+        AppModel& m = start();
+        m.hooks().notifications.notify = [&notes](const QString& title, const QString&, const QString&) { notes << title; };
+        EXPECT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        const VerifiedCopy::Seam::Install installed(faults);
+        r.start(job, false);
+        EXPECT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(job.backup); }, 30000));
+        return r;
+    }
+
     AppModel& startWithSavedQueueUnread(const std::vector<BackupJob>& jobs) {
         AppModel& m = startWithSettingsAway(jobs);
         settingsBack();

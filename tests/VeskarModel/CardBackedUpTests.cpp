@@ -451,3 +451,98 @@ TEST_F(BackupRunning, ACardPluggedInWithAClipShotSinceIsNotToldBackedUp) {
         catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
     }
 }
+
+namespace {
+
+// As the copy is about to start its second file, the first file's copy on the
+// backup drive or its source on the working drive (read whole, its copy named
+// and read back) has one byte changed in place and its times put back: a tool
+// writing into files and keeping their dates.
+struct ChangedInPlaceAsTheSecondFileStarts : VerifiedCopy::Seam::Faults {
+    explicit ChangedInPlaceAsTheSecondFileStarts(QString path) : path(std::move(path)) {}
+    bool finishEachBeforeNext() const override { return true; }
+    void at(VerifiedCopy::Seam::Step& step) override {
+        if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != 1 || changed) return;
+        changed = changeInPlace(path, 1000);
+    }
+    const QString path;
+    std::atomic<bool> changed = false;
+};
+
+}  // namespace
+
+// A card's copy on the backup drive changed after it was read back, its size
+// and times put back: what the backup drive holds there now was never compared
+// with the card. The card does not read backed up on it, no notification says
+// it is, and the user is told which file is not backed up.
+TEST_F(BackupRunning, ACardsBackupCopyChangedInPlaceAfterItsReadBackDoesNotReadBackedUp) {
+    ChangedInPlaceAsTheSecondFileStarts faults(vault->mountPoint() + "/" + weddingThere + "/Footage/A001.MOV");
+    QStringList notes;
+    BackupRunner& r = backUpWith(faults, wholeCardJob(), notes);
+    ASSERT_TRUE(faults.changed) << "the first copy was not there to change as the second began";
+    EXPECT_FALSE(r.cardDone().contains("CARD-1")) << "the changed copy passes for the card's A001.MOV";
+    EXPECT_FALSE(r.cardState("CARD-1"));
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+    ASSERT_TRUE(r.result()) << "the user is not told that the card is not wholly backed up";
+    EXPECT_TRUE(r.result()->contains(QStringLiteral("Not backed up (1): A001.MOV \u2014 The copy of A001.MOV changed on "
+                                                    "FAKE-VAULT after it was checked.")))
+        << r.result()->join(" | ").toStdString();
+}
+
+// A project's file on the working drive changed in place after the backup read
+// it whole, its size and times put back: the backup drive holds the bytes read,
+// and the working drive's row does not take their fingerprint, which would tell
+// the backup check that bytes the working drive no longer holds are its file's.
+// The user is told the file changed while it was backed up.
+TEST_F(BackupRunning, AWorkingFileChangedInPlaceAfterItsBackupReadItDoesNotTakeTheOldFingerprint) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    // Its fingerprint not known yet: the backup's read is to tell it.
+    m.catalog().clearHash(workId, clip(1));
+    BackupRunner& r = m.backupRunner();
+    ChangedInPlaceAsTheSecondFileStarts faults(work->mountPoint() + "/" + clip(1));
+    {
+        const VerifiedCopy::Seam::Install installed(faults);
+        r.start(weddingJob(vaultId), false);
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    }
+    ASSERT_TRUE(faults.changed) << "the first file was not there to change as the second began";
+    EXPECT_EQ(Fingerprint::ofFile(vault->mountPoint() + "/" + weddingThere + "/Footage/A001.MOV", std::nullopt),
+              clipPrints.at(1));
+    const std::optional<FileRecord> row = m.catalog().file(workId, clip(1));
+    ASSERT_TRUE(row);
+    EXPECT_NE(row->hash, std::optional<QString>(clipPrints.at(1)))
+        << "the working drive's row takes the fingerprint of bytes it no longer holds";
+    ASSERT_TRUE(r.result()) << "the backup of the changed file is told as done";
+    EXPECT_TRUE(r.result()->join(" | ").contains(clip(1) + " changed on FAKE-WORK while it was being backed up."))
+        << r.result()->join(" | ").toStdString();
+}
+
+namespace {
+
+// The backup drive fills as the second file's bytes are written (another
+// program took the room the plan counted on).
+struct FullAtTheSecondFile : VerifiedCopy::Seam::Faults {
+    bool finishEachBeforeNext() const override { return true; }
+    int fail(VerifiedCopy::Seam::Call call, int item) override {
+        return call == VerifiedCopy::Seam::Call::write && item == 1 ? ENOSPC : 0;
+    }
+};
+
+}  // namespace
+
+// A backup drive that fills mid-file: no part of the file is left under its
+// name or a hidden one, the files before it stand, the user is told the
+// backup stopped, and the card does not read backed up.
+TEST_F(BackupRunning, ABackupDriveFillingMidFileLeavesNoPartialFileAndIsTold) {
+    FullAtTheSecondFile faults;
+    QStringList notes;
+    BackupRunner& r = backUpWith(faults, wholeCardJob(), notes);
+    const QString footage = vault->mountPoint() + "/" + weddingThere + "/Footage";
+    EXPECT_EQ(runnerFilesUnder(footage), QStringList{"A001.MOV"});
+    EXPECT_EQ(digest(footage + "/A001.MOV"), digest(work->mountPoint() + "/" + clip(1)));
+    EXPECT_FALSE(r.cardDone().contains("CARD-1"));
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+    ASSERT_TRUE(r.result()) << "a backup that stopped with files missing is not told";
+    EXPECT_TRUE(r.result()->join(" | ").contains("FAKE-VAULT is full")) << r.result()->join(" | ").toStdString();
+}

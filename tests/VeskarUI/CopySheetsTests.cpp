@@ -250,8 +250,8 @@ TEST_F(CopySheets, TheResultHeadingSaysWhetherFilesWereLeftOut) {
     plan.target.name = "FAKE-WORK";
     const auto outcome = [&](size_t i, VerifiedCopy::Result result,
                              std::optional<VerifiedCopy::ReadBackWay> way = VerifiedCopy::ReadBackWay::fromDevice) {
-        return VerifiedCopy::Outcome{plan.items[i], result, std::nullopt,
-                                     result.kind == VerifiedCopy::Result::Case::copied ? way : std::nullopt};
+        return VerifiedCopy::Outcome{.item = plan.items[i], .result = result,
+                                     .readBack = result.kind == VerifiedCopy::Result::Case::copied ? way : std::nullopt};
     };
     const VerifiedCopy::Result copied = VerifiedCopy::Result::copied();
     struct Case {
@@ -308,9 +308,9 @@ TEST_F(CopySheets, TheResultHeadingAndSymbolFollowTheAppearance) {
     VerifiedCopy::Plan plan;
     plan.items = {item("A.MOV", "V")};
     plan.target.name = "FAKE-WORK";
-    const VerifiedCopy::Outcome copied{plan.items[0], VerifiedCopy::Result::copied(), std::nullopt,
-                                       VerifiedCopy::ReadBackWay::maybeFromMemory};
-    const VerifiedCopy::Outcome notStarted{plan.items[0], VerifiedCopy::Result::notStarted(), std::nullopt, std::nullopt};
+    const VerifiedCopy::Outcome copied{.item = plan.items[0], .result = VerifiedCopy::Result::copied(),
+                                       .readBack = VerifiedCopy::ReadBackWay::maybeFromMemory};
+    const VerifiedCopy::Outcome notStarted{.item = plan.items[0], .result = VerifiedCopy::Result::notStarted()};
     const struct {
         const char* what;
         VerifiedCopy::Report report;
@@ -357,7 +357,8 @@ TEST_F(CopySheets, ALongNameOrPathInTheResultIsBrokenWithinTheSheet) {
     plan.target.name = "FAKE-WORK";
     plan.source = VerifiedCopy::CardSource{{.name = "FAKE-CARD"}};
     CopyOutcomes::CopyResult result{"CARD-1", plan, {}};
-    result.report.outcomes = {{plan.items[0], VerifiedCopy::Result::copied(), std::nullopt, VerifiedCopy::ReadBackWay::fromDevice},
+    result.report.outcomes = {{.item = plan.items[0], .result = VerifiedCopy::Result::copied(),
+                               .readBack = VerifiedCopy::ReadBackWay::fromDevice},
                               {plan.items[1], VerifiedCopy::Result::failed("FAKE-WORK is full.")}};
     result.report.stopped = QString("The copy stopped: FAKE-WORK is full.");
     result.report.leftovers = {"/media/photographer/FAKE-WORK/" + folder + "/." + name + ".veskar-copy"};

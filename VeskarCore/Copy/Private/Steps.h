@@ -83,6 +83,8 @@ struct Written {
     std::shared_ptr<ReadBack> check;
     std::shared_ptr<Writing> writing;  // declared after `file`: let go of first
     bool readAhead = false;            // its bytes were read ahead; the drive writer writes them
+    // The change time the source had as it was looked at before its read (absent: none told).
+    std::optional<int64_t> sourceCtimeNs;
 };
 
 // Files up to this size (one chunk) are written behind: their copy returns once
@@ -99,6 +101,9 @@ CopyError readBackFailure(const ReadBackError& error, const Item& item, const Pl
 // its temporary file. The path that may still be on the target, if any.
 std::optional<QString> discard(Written& written);
 
+// The failure of a source file that changed while (or since) it was read.
+QString changedWhileCopiedText(const Plan& plan, const Item& item);
+
 // A finished, verified, named file.
 struct Finished {
     QString hash;
@@ -107,6 +112,7 @@ struct Finished {
     ReadBackWay readBack = ReadBackWay::fromDevice;
     QString readBackDetail;           // why, when not fromDevice
     std::optional<int64_t> ctimeNs;   // the change time the file had once named (absent: none told)
+    std::optional<int64_t> sourceCtimeNs;  // the source's change time before its read (absent: none told)
     // The file got its name, but the folder's sync that was to make the names
     // given there durable failed with this.
     std::optional<CopyError> folderUnsynced;
