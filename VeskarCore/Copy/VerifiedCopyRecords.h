@@ -182,13 +182,13 @@ struct Outcome {
     // it after it was set (some file systems keep whole seconds only); absent
     // unless the item was copied.
     std::optional<int64_t> writtenMtimeNs;
+    // How the copy was read back; absent unless the item was copied, and in an
+    // outcome read from its stored form.
+    std::optional<ReadBackWay> readBack;
     // The change time the copy had once it got its name: a copy changed since
     // (even with its size and times put back) is not the one read back. Absent
     // unless the item was copied, and in an outcome read from its stored form.
     std::optional<int64_t> writtenCtimeNs;
-    // How the copy was read back; absent unless the item was copied, and in an
-    // outcome read from its stored form.
-    std::optional<ReadBackWay> readBack;
     bool operator==(const Outcome&) const = default;
 };
 
