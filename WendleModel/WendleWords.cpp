@@ -325,6 +325,11 @@ VideoFailure videoWithoutStills() {
             QStringLiteral("This may be due to the video's file type or this %1.").arg(PlatformWords::computer)};
 }
 
+QString gifsNotMade(int count) {
+    if (count == 1) return QStringLiteral("1 GIF couldn't be made from this video, so it isn't on the board.");
+    return QStringLiteral("%1 GIFs couldn't be made from this video, so they aren't on the board.").arg(count);
+}
+
 VideoFailure videoNotCopied(const std::exception& error) {
     const auto* problem = dynamic_cast<const Storage::VideoCopyProblem*>(&error);
     if (problem && problem->kind == Storage::VideoCopyProblem::Kind::noSpace)

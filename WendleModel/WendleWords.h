@@ -119,6 +119,8 @@ struct VideoFailure {
 VideoFailure videoUnopened();
 VideoFailure videoWithoutPicture();
 VideoFailure videoWithoutStills();
+// Added without some of the GIFs picked: how many couldn't be made.
+QString gifsNotMade(int count);
 // A failed copy into the store: no room (with the bytes needed), or any other failure.
 VideoFailure videoNotCopied(const std::exception& error);
 

@@ -37,10 +37,12 @@ bool movieReplaced(const QString& movie, const std::optional<VideoJob::FileStamp
     return read && now && *now != *read;
 }
 
-// Stills and loops as stored, in the order they go on the board.
+// Stills and loops as stored, in the order they go on the board, and how
+// many of the loops asked for could not be made or stored.
 struct VideoPictures {
     std::vector<MediaItem> stills;
     std::vector<MediaItem> loops;
+    int loopsLost = 0;
 };
 
 // The quality of stills, and the loops: 1.6 s at 8 pictures a second, at most
@@ -66,7 +68,7 @@ std::vector<const FrameExtractor::Frame*> framesAt(const FrameExtractor::Report&
 
 // Makes and stores the job's stills, then its loops one by one (stopping
 // between two when asked), saying each loop done. Runs off the GUI thread; a
-// still or loop that cannot be made or stored is left out.
+// still or loop that cannot be made or stored is left out, the loops counted.
 VideoPictures makeVideoPictures(const VideoJob& job, const QString& source, Storage& storage, FrameExtractor& frames,
                                 const FrameExtractor::Stop& stop, const std::function<void(double)>& loopDone) {
     VideoPictures made;
@@ -90,13 +92,19 @@ VideoPictures makeVideoPictures(const VideoJob& job, const QString& source, Stor
             const std::vector<QImage> pictures =
                 frames.loopFrames(source, start, kLoopSeconds, kLoopRate, kLoopSide, stop);
             const QByteArray gif = FrameExtractor::gif(pictures, kLoopDelay);
-            if (!gif.isEmpty())
+            if (gif.isEmpty()) {
+                qCInfo(lcModel).noquote() << "Video job: no GIF of the loop at" << time << "s";
+                ++made.loopsLost;
+            } else {
                 made.loops.emplace_back(QUuid::createUuid(), storage.saveMedia(gif, QStringLiteral("gif")),
                                         pictureAspect(pictures.front()), time, true);
+            }
         } catch (const FrameExtractor::Problem& problem) {
             qCInfo(lcModel).noquote() << "Video job: no loop at" << time << "s -" << problem.what();
+            ++made.loopsLost;
         } catch (const std::exception& error) {
             qCWarning(lcModel).noquote() << "Video job: a loop could not be made or stored -" << error.what();
+            ++made.loopsLost;
         }
         loopDone(static_cast<double>(i + 1) / static_cast<double>(loops.size()));
     }
@@ -292,6 +300,8 @@ void BoardVideos::addVideoPictures(const VideoJob& taken, std::optional<QString>
                                                          [&](const FreeCard& c) { return c.id == *card; });
         if (landed) host_.setSelection(*card);
         setVideo(std::nullopt);
+        // What was made is on the board; the GIFs that couldn't be are told, not left to be missed.
+        if (pictures.loopsLost > 0) host_.setProblem(WendleWords::gifsNotMade(pictures.loopsLost));
         done->finish();
     };
     const bool anyPictures = taken.report && (!taken.picked.empty() || !taken.loopPicked.empty());

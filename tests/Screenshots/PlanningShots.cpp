@@ -186,11 +186,15 @@ void planningStates(const QString& suffix, const QString& folder,
             save(*grid->deleteAlert(), "planning-delete-alert" + suffix);
             grid->deleteAlert()->reject();
         }
-        // A refused layout save, with a short reason and with the longest the store gives.
-        for (const auto& [reason, name] : {std::pair{"No space left on device.", "planning-problem"},
-                                           std::pair{"the layouts file couldn't be read, so it isn't written over.",
-                                                     "planning-problem-long"}}) {
-            scene.model->setProblem(WendleWords::layoutNotSaved(QString::fromUtf8(reason)));
+        // A refused layout save, with a short reason and with the longest the
+        // store gives, and a video added without some of its GIFs.
+        for (const auto& [words, name] :
+             {std::pair{WendleWords::layoutNotSaved(QStringLiteral("No space left on device.")), "planning-problem"},
+              std::pair{WendleWords::layoutNotSaved(
+                            QStringLiteral("the layouts file couldn't be read, so it isn't written over.")),
+                        "planning-problem-long"},
+              std::pair{WendleWords::gifsNotMade(12), "planning-problem-gifs"}}) {
+            scene.model->setProblem(words);
             wait(50);
             if (QWidget* alert = root.findChild<QWidget*>(QStringLiteral("planningProblem")))
                 save(*alert, QString::fromUtf8(name) + suffix);

@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -39,6 +40,11 @@ public:
     void scriptReport(const QString& name, std::optional<Report> report) {
         std::lock_guard lock(mutex_);
         reports_[name] = std::move(report);
+    }
+    // Loops asked to start at this time give no pictures (the movie's grabs there fail).
+    void failLoopAt(double start) {
+        std::lock_guard lock(mutex_);
+        failingLoops_.push_back(start);
     }
     // The sample counts searches were asked for, and the starts of the loops taken.
     std::vector<int> searches() const {
@@ -89,6 +95,8 @@ public:
         // A name scripted without a report gives no loop either; any other file does.
         const auto found = reports_.find(QFileInfo(movie).fileName());
         if (found != reports_.end() && !found->second) throw Problem(Problem::Kind::unreadable);
+        if (std::find(failingLoops_.begin(), failingLoops_.end(), start) != failingLoops_.end())
+            throw Problem(Problem::Kind::unreadable);
         std::vector<QImage> pictures;
         for (int i = 0; i < static_cast<int>(seconds * fps); ++i) {
             QImage picture(width, width * 9 / 16, QImage::Format_RGB32);
@@ -141,6 +149,7 @@ private:
     std::vector<int> searches_;
     std::vector<double> loopStarts_;
     std::vector<QString> loopMovies_;
+    std::vector<double> failingLoops_;
     int stopped_ = 0;
     bool open_ = true;
     int reads_ = 0;

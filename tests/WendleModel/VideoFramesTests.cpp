@@ -199,6 +199,54 @@ TEST_F(VideoFramesTest, FramesOfWhichNothingCouldBeMadeAreSaidAndTheSheetStays) 
     EXPECT_FALSE(model->canUndo());
 }
 
+// Some of the GIFs picked cannot be made (the movie's pictures there can't be
+// read): what was made is added, and the user is told how many are missing
+// rather than finding fewer GIFs than picked without a word.
+TEST_F(VideoFramesTest, GifsThatCouldNotBeMadeAreToldAndTheRestAdded) {
+    struct Case {
+        const char* name;
+        VideoPlace place;
+        std::set<int> loops;
+        std::vector<double> failing;  // loop starts whose pictures can't be read
+        std::size_t gifsAdded;
+    };
+    // Frames at 0.5 … 6.5 s of a 7 s report; a loop starts 0.8 s before its frame.
+    const Case cases[] = {
+        {"one of three on a board video", VideoPlace::board, {0, 3, 6}, {3.5 - 0.8}, 2},
+        {"both of two, a still still made", VideoPlace::frames, {2, 4}, {2.5 - 0.8, 4.5 - 0.8}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setProblem(std::nullopt);
+        for (const double at : c.failing) frames->failLoopAt(at);
+        const bool onlyFrames = c.place == VideoPlace::frames;
+        const auto read = model->videos().startVideo(movie("long.mov"), id(1), std::nullopt,
+                                                     onlyFrames ? std::nullopt : std::optional(false), onlyFrames);
+        ASSERT_TRUE(waitFor([&] { return read.isFinished(); }));
+        if (!onlyFrames) find();
+        ASSERT_TRUE(model->videos().video() && model->videos().video()->report);
+        model->videos().setVideoPicked({1});
+        model->videos().setVideoLoopPicked(c.loops);
+        const Board before = one();
+        const auto oldRefs = std::find_if(before.sections.begin(), before.sections.end(),
+                                          [](const BoardSection& s) { return s.kind == SectionKind::references; });
+        const std::size_t had = oldRefs == before.sections.end() ? 0 : oldRefs->items.size();
+        add();
+        EXPECT_FALSE(model->videos().video()) << "what could be made is added and the sheet closes";
+        const Board after = one();
+        const auto refs = std::find_if(after.sections.begin(), after.sections.end(),
+                                       [](const BoardSection& s) { return s.kind == SectionKind::references; });
+        ASSERT_NE(refs, after.sections.end());
+        std::vector<MediaItem> added(refs->items.begin() + static_cast<std::ptrdiff_t>(had), refs->items.end());
+        EXPECT_EQ(std::count_if(added.begin(), added.end(), [](const MediaItem& i) { return i.isLoop; }),
+                  static_cast<std::ptrdiff_t>(c.gifsAdded));
+        EXPECT_EQ(std::count_if(added.begin(), added.end(), [](const MediaItem& i) { return !i.isLoop; }), 1);
+        EXPECT_EQ(model->problem(), WendleWords::gifsNotMade(static_cast<int>(c.failing.size())));
+    }
+    EXPECT_EQ(WendleWords::gifsNotMade(1), "1 GIF couldn't be made from this video, so it isn't on the board.");
+    EXPECT_EQ(WendleWords::gifsNotMade(2), "2 GIFs couldn't be made from this video, so they aren't on the board.");
+}
+
 TEST_F(VideoFramesTest, AHeroWithFramesIsCopiedAndClosingWhileLoopsAreMadeKeepsNothing) {
     start("take.mov");
     find();
