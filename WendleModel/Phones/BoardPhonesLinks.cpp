@@ -4,6 +4,7 @@
 #include "WendleCore/Share/ShareState.h"
 #include "WendleModel/Phones/PhoneWords.h"
 #include "WendleModel/Sharing/BoardSharing.h"
+#include "WendleModel/Sharing/KeptProblem.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleLog.h"
 
@@ -132,17 +133,7 @@ void BoardPhones::pushEnded(const QUuid& board, const QString& token, const Task
     // is logged by the live updates.
     if (!currentPhoneLink(board, token)) return;
     const QString key = phoneKey(board);
-    const std::optional<QString> problem = sendProblem(sent, nullptr);
-    const auto kept = shareProblems_.find(key);
-    if (problem) {
-        if (kept != shareProblems_.end() && kept->second == *problem) return;
-        shareProblems_[key] = *problem;
-    } else if (kept != shareProblems_.end()) {
-        shareProblems_.erase(kept);
-    } else {
-        return;
-    }
-    emit changed();
+    if (keepProblem(shareProblems_, key, sendProblem(sent, nullptr))) emit changed();
 }
 
 std::optional<QUrl> BoardPhones::phoneLinkNow(const QUuid& board, const CardHeights& heights) {

@@ -1,5 +1,6 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 
+#include "WendleModel/Sharing/KeptProblem.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleLog.h"
 
@@ -173,17 +174,7 @@ void BoardSharing::keepPushProblem(const QUuid& board, const QUuid& link, const 
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
     if (!b || !b->share || !b->share->isOn() || b->share->link->id != link) return;
     const QString key = clientKey(board);
-    const std::optional<QString> failure = failureText(sent);
-    const auto kept = shareProblems_.find(key);
-    if (failure) {
-        if (kept != shareProblems_.end() && kept->second == *failure) return;
-        shareProblems_[key] = *failure;
-    } else if (kept != shareProblems_.end()) {
-        shareProblems_.erase(kept);
-    } else {
-        return;
-    }
-    emit changed();
+    if (keepProblem(shareProblems_, key, failureText(sent))) emit changed();
 }
 
 void BoardSharing::endPush(const QUuid& board, const Tasks::Promise& promise,
