@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,6 +42,13 @@ BackupWindow::BackupWindow(BackupRunner& runner, QWidget* parent) : QWidget(pare
     layout->setSizeConstraint(QLayout::SetFixedSize);
     view_ = new BackupProgressView(runner, this);
     layout->addWidget(view_);
+    // Closed from the keyboard as the settings windows are; the runner hears
+    // of it as of a close by hand.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void BackupWindow::closeEvent(QCloseEvent* event) {

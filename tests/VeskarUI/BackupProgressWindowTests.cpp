@@ -20,6 +20,7 @@
 #include "VeskarUI/MainWindow/Sidebar.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -344,6 +345,34 @@ TEST_F(BackupWindowTest, TheWindowFollowsTheRunner) {
     EXPECT_EQ(BackupWindow::existing(m), w) << "reused";
     w->close();
     EXPECT_FALSE(r.window().shown);
+}
+
+// From the keyboard alone the window closes as the settings windows do, with
+// Escape or Ctrl+W, wherever its focus is, and the runner hears of it as of
+// a close by hand; Escape leaves every backup as it was.
+TEST_F(BackupWindowTest, TheWindowClosesFromTheKeyboard) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    BackupRunnerProbe::jobs(r) = {job("B1", "Card 7")};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Card 7", .file = 1, .files = 3, .bytesDone = 5, .bytesTotal = 10};
+    BackupWindow::install(m);
+    const QKeyCombination closing[] = {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)};
+    for (const QKeyCombination keys : closing) {
+        SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+        r.showWindow();
+        BackupWindow* w = BackupWindow::existing(m);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_EQ(w->view()->progressRows().size(), 1u);
+        QToolButton* stop = w->view()->progressRows()[0]->stopButton();
+        stop->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), stop);
+        QTest::keyClick(stop, keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(w->isVisible()) << "the window stays open";
+        EXPECT_FALSE(r.window().shown) << "the runner was not told of the close";
+        EXPECT_EQ(r.jobs().size(), 1u) << "the backup was stopped";
+        EXPECT_FALSE(r.paused());
+    }
 }
 
 // The window follows the appearance: after the desktop turns dark while it
