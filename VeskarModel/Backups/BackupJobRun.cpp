@@ -492,9 +492,11 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
     announce(Field::cardDone);
     // The card as its latest check finds it now (plugged in again, shot on
     // since) may hold files this backup never took: it is not told that every
-    // file on it has a copy, and its own notification stays.
+    // file on it has a copy, and its own notification stays. Nor while that
+    // check is not finished (a preview from what it held before): what is on
+    // it now is not known yet, and its own check tells it.
     const Check1Result* now = cardValue(model_->card(*job.card), &CardSession::check1);
-    if (now && now->checked() && !on->holdsEvery(*now)) return;
+    if (now && (!now->checked() || !on->holdsEvery(*now))) return;
     const std::optional<DriveRecord> card = model_->drive(*job.card);
     const QString title = (card ? card->name : job.label) + QStringLiteral(" is backed up");
     const QString body = QStringLiteral("Every file on it has a checked copy on ") + plan.copy.sourceName() +

@@ -420,11 +420,16 @@ TEST_F(BackupRunning, ACardCopiedAgainDoesNotReadBackedUpByItsEarlierBackup) {
 // four clips the backup took: the card is told backed up. It lists a fifth,
 // shot since and not copied yet: every file on it is not on the backup drive,
 // so it is not told so, and the card's own notification (files to copy) stays.
+// Its check not finished yet (a preview, from what it held before): what is on
+// it now is not known, so it is not told either; its own check tells it.
 TEST_F(BackupRunning, ACardPluggedInWithAClipShotSinceIsNotToldBackedUp) {
     const struct {
         const char* what;
         bool shotSince;
-    } cases[] = {{"the card as backed up", false}, {"a clip shot since on the card", true}};
+        bool checkUnfinished;
+    } cases[] = {{"the card as backed up", false, false},
+                 {"a clip shot since on the card", true, false},
+                 {"the card's check not finished", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AppModel& m = start();
@@ -433,12 +438,13 @@ TEST_F(BackupRunning, ACardPluggedInWithAClipShotSinceIsNotToldBackedUp) {
         ASSERT_TRUE(finished(m.idle()));
         Check1Result now = cardCheck("CARD-1", {1, 2, 3, 4});
         if (c.shotSince) now.files.push_back(Check1Result::File{.path = "DCIM/A005.MOV", .size = 300005});
+        if (c.checkUnfinished) now.waiting = Check1Result::Waiting::workingDrive;
         m.openCard("CARD-1").setCheck1(now);
         BackupRunner& r = m.backupRunner();
         r.start(wholeCardJob(), false);
         ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
         expectWeddingBackedUp(vault->mountPoint());
-        if (c.shotSince) {
+        if (c.shotSince || c.checkUnfinished) {
             EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
             EXPECT_FALSE(r.cardState("CARD-1"));
         } else {
