@@ -244,6 +244,7 @@ int main(int argc, char** argv) {
          }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},
         {"sort", [](const QString& suffix) { sortWindowStates(suffix, save); }},
+        {"shell", [](const QString& suffix) { shellStates(suffix, save); }},
         {"main",
          [](const QString& suffix) {
              mainWindowStates(suffix, save);
