@@ -8,6 +8,7 @@
 #include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/KindFaces.h"
 #include "WendleUI/Canvas/LiftEase.h"
+#include "WendleUI/Small/LongWords.h"
 
 #include <QGraphicsSceneHoverEvent>
 
@@ -19,6 +20,13 @@
 #include <utility>
 
 namespace wendle {
+
+namespace {
+
+// The most letters a tip shows unbroken.
+constexpr int kTipRun = 40;
+
+}  // namespace
 
 CardItem::CardItem(const FreeCard& card, std::size_t index, const CanvasLook& look, const FaceContext& context)
     : card_(card), look_(look), context_(context), links_(linksOf(card, context)) {
@@ -235,7 +243,10 @@ QString CardItem::helpAt(QPointF local) const {
 }
 
 void CardItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
-    const QString help = helpAt(event->pos());
+    // A face's help may carry the card's own words (a link's whole address,
+    // thousands of characters with no space): the tip may break it, so it
+    // wraps within the screen rather than running off it as one line.
+    const QString help = withBreaksInLongRuns(helpAt(event->pos()), kTipRun);
     if (help != toolTip()) setToolTip(help);
 }
 

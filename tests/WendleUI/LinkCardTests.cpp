@@ -10,6 +10,7 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardFields.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Canvas/FaceBuilder.h"
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/LinkCardBody.h"
@@ -22,8 +23,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPromise>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolTip>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -301,6 +304,36 @@ TEST_F(LinkCardTest, AnAddressWithAPasswordNeverShowsIt) {
         EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QString::fromUtf8(c.whole))});
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+// The Open button's tip names the whole address within the screen: a long
+// one (a route or a signed link runs to thousands of characters) is broken
+// over lines. It showed as one line tens of thousands of pixels wide, the
+// address running off the screen.
+TEST_F(LinkCardTest, TheOpenTipOfALongAddressKeepsToTheScreen) {
+    const QString shortAddress = QStringLiteral("https://example.com/plan");
+    const QString longAddress = QStringLiteral("https://maps.example.com/dir/") + QString(3000, u'q');
+    open({linkCard(1, 100, QStringLiteral("Plan"), shortAddress), linkCard(2, 400, QStringLiteral("Route"), longAddress)});
+    for (const auto& [card, address] : {std::pair{1, shortAddress}, std::pair{2, longAddress}}) {
+        SCOPED_TRACE(card);
+        QToolTip::hideText();
+        const FacePiece* button = item(card).face().action(LinkCardBody::kOpen);
+        ASSERT_TRUE(button);
+        const QPoint at = onItem(card, button->rect.center());
+        QTest::mouseMove(canvas().viewport(), at);
+        settle();
+        QHelpEvent help(QEvent::ToolTip, at, canvas().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(canvas().viewport(), &help);
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text().remove(QChar(0x200B)), CardWords::openLinkHelp(address));
+        const QWidget* tip = nullptr;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+        ASSERT_TRUE(tip);
+        EXPECT_TRUE(tip->screen()->geometry().contains(tip->geometry()))
+            << tip->width() << " wide on a screen " << tip->screen()->geometry().width() << " wide";
+    }
+    QToolTip::hideText();
 }
 
 // The canvas asks when a card shows and when typing in it ends; the spinner
