@@ -25,7 +25,9 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -817,6 +819,83 @@ TEST_F(NewShootSheets, ALongCameraNameKeepsItsRowWithinTheSheet) {
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_LT(picker->width(), picker->fontMetrics().horizontalAdvance(folder)) << "the folder is longer than its menu";
     EXPECT_EQ(picker->toolTip(), Look::plainTip(folder)) << "the cut choice is read whole from its tip";
+}
+
+}  // namespace
+
+namespace {
+
+// A project of several days, its client typed in another letter case than
+// the folder on the drive: the preview's new folders, the first day's
+// included, are exactly those made, all in the client's folder as it is
+// spelled there.
+TEST_F(NewShootSheets, AMultiDayProjectMakesExactlyThePreviewedDayFolders) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    m.openCard(cardId).showNewShoot();
+    auto* sheet = new NewShootSheet(m, cardId, "ACME", "Party", cardMedia(), false, true);
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(runUntil([&] { return sheet->clientsLoaded(); }, 20000));
+    ASSERT_TRUE(current(*sheet));
+    QStringList previewed;
+    for (const QWidget* row : sheet->findChild<FolderTree*>()->findChildren<QWidget*>("treeLine")) {
+        const auto* status = row->findChild<QLabel*>("treeStatus");
+        if (status && status->text() == "new") previewed << "/" + row->property("path").toString();
+    }
+    previewed.sort();
+    const QStringList days = previewed.filter("/Day 1");
+    EXPECT_EQ(days.size(), 3) << "a first day's folder in each camera folder and the photo folder";
+
+    const QStringList before = foldersUnder(work.mountPoint());
+    QTest::mouseClick(sheet->findChild<KitButton*>("mainButton"), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
+    const QStringList made = madeSince(before, work.mountPoint());
+    EXPECT_EQ(made, previewed);
+    for (const QString& f : made) EXPECT_TRUE(f.startsWith("/Clients/Acme/2024-05-03 Party")) << f.toStdString();
+}
+
+// The working drive made read-only, or pulled out before the model saw it go
+// (its mount point left behind as an empty folder), between the preview and
+// Create: nothing is made, not even on the disk under the empty mount point,
+// and the form stays open as typed.
+TEST_F(NewShootSheets, ADriveReadOnlyOrGoneAtCreateMakesNothingAndKeepsTheForm) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    const QString at = work.mountPoint();
+    m.openCard(cardId).showNewShoot();
+    auto* sheet = new NewShootSheet(m, cardId, "Newco", "Party", cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    auto* create = sheet->findChild<KitButton*>("mainButton");
+
+    ASSERT_TRUE(current(*sheet));
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", at}), 0);
+    const auto writable = qScopeGuard([&] { QProcess::execute("mount", {"-o", "remount,rw", at}); });
+    const QStringList before = foldersUnder(at);
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.messages().sentence()) << "the refusal is told";
+    EXPECT_TRUE(m.messages().sentence()->contains("read-only")) << m.messages().sentence()->toStdString();
+    EXPECT_EQ(foldersUnder(at), before);
+    EXPECT_EQ(m.shootForms().newShootFor(), cardId) << "the form stays open";
+    EXPECT_EQ(sheet->draft().client, "Newco");
+    m.messages().dismiss();
+
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,rw", at}), 0);
+    ASSERT_TRUE(current(*sheet)) << "planned again once the drive takes folders";
+    ASSERT_TRUE(work.volume->unmount());
+    ASSERT_TRUE(QDir().mkpath(at));
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(foldersUnder(at), QStringList()) << "nothing made on the disk under the empty mount point";
+    EXPECT_EQ(m.shootForms().newShootFor(), cardId);
+    EXPECT_EQ(sheet->draft().shootName, "Party");
 }
 
 }  // namespace
