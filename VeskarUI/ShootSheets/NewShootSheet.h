@@ -42,6 +42,8 @@ public:
             bool clientsLoaded = false;
             NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
             bool multiDay = false;
+            // The drive's folder setup as the form shows it: one saved meanwhile plans again.
+            std::optional<FolderTemplate> layout;
             bool operator==(const Key&) const = default;
         } key;
     };

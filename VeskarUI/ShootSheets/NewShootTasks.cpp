@@ -54,7 +54,9 @@ NewShootSheet::NewShootSheet(AppModel& model, const std::optional<QString>& card
 
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         using F = AppModel::Field;
-        if (f == F::mounts || f == F::drives || f == F::cardTargets || f == F::waitingShoots) changed();
+        // The card's facts carry the drive's layout as the card last read it.
+        if (f == F::mounts || f == F::drives || f == F::cardTargets || f == F::waitingShoots || f == F::cardFacts)
+            changed();
         if (f == F::sheetFacts) factsLanded();
     });
     changed();
@@ -117,7 +119,8 @@ NewShootSheet::Planned::Key NewShootSheet::planKey() const {
             draft_.media ? std::optional(draft_.media->day) : std::nullopt,
             allClients_.has_value(),
             style(),
-            draft_.multiDay};
+            draft_.multiDay,
+            knownLayout()};
 }
 
 QString NewShootSheet::planMount() const { return mount().value_or(ShootTexts::offlinePreviewMount); }

@@ -9,6 +9,7 @@
 #include "Screenshots/LayoutCheck.h"
 #include "Support/TickBoxSight.h"
 
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
@@ -896,6 +897,48 @@ TEST_F(NewShootSheets, ADriveReadOnlyOrGoneAtCreateMakesNothingAndKeepsTheForm) 
     EXPECT_EQ(foldersUnder(at), QStringList()) << "nothing made on the disk under the empty mount point";
     EXPECT_EQ(m.shootForms().newShootFor(), cardId);
     EXPECT_EQ(sheet->draft().shootName, "Party");
+}
+
+// The drive's folder setup saved while the form is open (the set-up window
+// is a window of its own): the preview is planned again by the new setup, as
+// the header line says it at once, and Create makes the folders it shows then
+// rather than being refused for a setup that changed.
+TEST_F(NewShootSheets, AFolderSetupSavedWhileOpenPlansThePreviewAgain) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString uuid = ready(work);
+    AppModel& m = model();
+    // A checked card: it learns the drive's layout with its own facts too.
+    setCheck(m, cardId, Check1Result{});
+    m.openCard(cardId).showNewShoot();
+    auto* sheet = new NewShootSheet(m, cardId, "Newco", "Party", CardMedia("2024-05-03", {}, {camera("Sony FX3", "1111", 3)}, {}));
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(current(*sheet));
+    ASSERT_EQ(sheet->shownPlan()->plan.shootFolder, "Clients/Newco/2024-05-03 Party");
+
+    // Clients at the top of the drive, from now on.
+    m.setup().startFolderSetup(*m.driveList().drive(uuid), true);
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }, 20000));
+    m.setup().setupPlace(AppModel::FolderSetup::Place::top());
+    m.setup().setupGrouping({FolderTemplate::Level::client()}, false);
+    ASSERT_TRUE(finished(m.setup().setupUse()));
+    m.setup().finishFolderSetup();
+    ASSERT_TRUE(FolderTemplate::saved(uuid, m.catalog())->clientsAtTop());
+    ASSERT_TRUE(runUntil([&] { return text(*sheet, "headerLine") == "Creates the folders on the top of FAKE-WORK"; }, 20000));
+    ASSERT_TRUE(runUntil([&] {
+        return sheet->shownPlan() && sheet->shownPlan()->plan.shootFolder == "Newco/2024-05-03 Party" &&
+               sheet->findChild<KitButton*>("mainButton")->isEnabled();
+    }, 20000)) << "the preview shows " << sheet->shownPlan()->plan.shootFolder.toStdString();
+
+    const QStringList before = foldersUnder(work.mountPoint());
+    QTest::mouseClick(sheet->findChild<KitButton*>("mainButton"), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
+    const QStringList made = madeSince(before, work.mountPoint());
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_EQ(made.front(), "/Newco") << "the client's folder on the top of the drive";
+    for (const QString& f : made.mid(1)) EXPECT_TRUE(f.startsWith("/Newco/2024-05-03 Party")) << f.toStdString();
 }
 
 }  // namespace
