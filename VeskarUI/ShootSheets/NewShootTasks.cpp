@@ -261,14 +261,15 @@ void NewShootSheet::restoreAndDate() {
 }
 
 void NewShootSheet::runTasks() {
-    const std::pair<std::optional<QString>, bool> clients{mount(), offline()};
+    const std::optional<FolderTemplate> layout = knownLayout();
+    const std::tuple<std::optional<QString>, bool, std::optional<FolderTemplate>> clients{mount(), offline(), layout};
     if (clientsKey_ != clients) {
         clientsKey_ = clients;
         runClients();
     }
     // The day, not only its year: a project of the year before may run on into it.
-    const std::tuple<QString, std::optional<QString>, QDate> projects{
-        draft_.client, offline() ? std::nullopt : mount(), NewShootDraft::localDay(draft_.date)};
+    const std::tuple<QString, std::optional<QString>, QDate, std::optional<FolderTemplate>> projects{
+        draft_.client, offline() ? std::nullopt : mount(), NewShootDraft::localDay(draft_.date), layout};
     if (projectsKey_ != projects) {
         projectsKey_ = projects;
         ++projectsRun_;

@@ -930,6 +930,13 @@ TEST_F(NewShootSheets, AFolderSetupSavedWhileOpenPlansThePreviewAgain) {
         return sheet->shownPlan() && sheet->shownPlan()->plan.shootFolder == "Newco/2024-05-03 Party" &&
                sheet->findChild<KitButton*>("mainButton")->isEnabled();
     }, 20000)) << "the preview shows " << sheet->shownPlan()->plan.shootFolder.toStdString();
+    // The clients offered are the new setup's: the folders at the top of the drive.
+    ASSERT_TRUE(runUntil([&] {
+        const auto offered = ClientField::options("Clients", sheet->clientsOffered());
+        return !offered.empty() && offered.front().kind == ClientField::Option::Kind::client;
+    }, 20000));
+    EXPECT_TRUE(ClientField::options("Bacme", sheet->clientsOffered()).front().kind == ClientField::Option::Kind::new_)
+        << "no longer a client of this setup";
 
     const QStringList before = foldersUnder(work.mountPoint());
     QTest::mouseClick(sheet->findChild<KitButton*>("mainButton"), Qt::LeftButton);
