@@ -234,6 +234,8 @@ void NewShootSheet::restoreAndDate() {
             draft_.shootName = w->shootName;
             draft_.multiDay = w->multiDay;
             if (!w->cameraFolders.isEmpty()) draft_.names = w->cameraFolders;
+            // Kept for cameras the card no longer holds: the card's own cameras are named.
+            draft_.fitNames(overrides_);
             clientField_->setText(draft_.client);
             projectField_->setText(draft_.shootName);
         }

@@ -948,4 +948,34 @@ TEST_F(NewShootSheets, AFolderSetupSavedWhileOpenPlansThePreviewAgain) {
     for (const QString& f : made.mid(1)) EXPECT_TRUE(f.startsWith("/Newco/2024-05-03 Party")) << f.toStdString();
 }
 
+// A request kept for the card with camera folders that no longer fit what
+// the card holds (two folders, one camera now): the camera's picker shows the
+// folder the project files it in, and a folder chosen there is the one made.
+TEST_F(NewShootSheets, KeptCameraFoldersThatNoLongerFitTheCardGiveWayToItsCameras) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ASSERT_TRUE(unplugged(work));
+    AppModel& m = model();
+    const NewShoot::Request asked("Acme", "Party", Date::now(), true, true, {"A Cam", "B Cam"},
+                                  NewShoot::DateStyle::iso, false, {}, false);
+    m.openCard(cardId).waitForWorkingDrive(asked, "2024-05-03");
+    ASSERT_TRUE(kept());
+    auto* sheet = new NewShootSheet(m, cardId, {}, {}, CardMedia("2024-05-03", {}, {camera("Sony FX3", "1111", 3)}, {}));
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(runUntil([&] { return sheet->shownPlan() && sheet->draft().client == "Acme"; }, 20000));
+    auto* picker = sheet->findChild<QComboBox*>("cameraFolder");
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(QStringList{picker->currentText()}, sheet->shownPlan()->request.cameraFolders)
+        << "the picker shows the folder the camera's clips go to";
+
+    const int b = picker->findText("Sony FX3 B");
+    ASSERT_GE(b, 0);
+    picker->setFocus();
+    while (picker->currentIndex() != b) QTest::keyClick(picker, Qt::Key_Down);
+    ASSERT_TRUE(runUntil([&] {
+        return sheet->shownPlan() && sheet->shownPlan()->request.cameraFolders == QStringList{"Sony FX3 B"};
+    }, 20000)) << "the folder chosen is the one planned; planned " << sheet->shownPlan()->request.cameraFolders.join(", ").toStdString();
+}
+
 }  // namespace
