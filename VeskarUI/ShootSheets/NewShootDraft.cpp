@@ -51,6 +51,10 @@ void NewShootDraft::setCameraFolder(size_t i, const QString& name) {
     if (qsizetype(i) < names.size()) names[qsizetype(i)] = name;
 }
 
+void NewShootDraft::fitNames(const QHash<QString, QString>& overrides) {
+    if (media && size_t(names.size()) != media->cameras.size()) names = media->newShootFolders(overrides);
+}
+
 std::map<QString, int64_t> NewShootDraft::fileCounts(const NewShoot::Plan& plan,
                                                      const QHash<QString, QString>& overrides) const {
     std::map<QString, int64_t> out;

@@ -41,6 +41,9 @@ struct NewShootDraft {
     QString cameraFolder(size_t i) const;
     QStringList cameraFolderOptions(size_t i, const QHash<QString, QString>& overrides) const;
     void setCameraFolder(size_t i, const QString& name);
+    // Camera folders that no longer fit the card's media (it holds other
+    // cameras now) give way to the media's own.
+    void fitNames(const QHash<QString, QString>& overrides);
     // How many of the card's files go into each planned folder.
     std::map<QString, int64_t> fileCounts(const NewShoot::Plan& plan, const QHash<QString, QString>& overrides) const;
     std::vector<FolderTree::Line> previewLines(const NewShoot::Plan& plan, const FolderTemplate& layout,

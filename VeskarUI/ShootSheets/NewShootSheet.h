@@ -42,6 +42,8 @@ public:
             bool clientsLoaded = false;
             NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
             bool multiDay = false;
+            // The drive's folder setup as the form shows it: one saved meanwhile plans again.
+            std::optional<FolderTemplate> layout;
             bool operator==(const Key&) const = default;
         } key;
     };
@@ -61,6 +63,8 @@ public:
     int plansAsked() const { return plansAsked_; }
     bool loaded() const { return loaded_; }
     bool clientsLoaded() const { return allClients_.has_value(); }
+    // The client folders the client field suggests from.
+    std::vector<NewShoot::ClientEntry> clientsOffered() const { return allClients_.value_or(std::vector<NewShoot::ClientEntry>{}); }
 
     // The actions.
     void create();
@@ -141,8 +145,9 @@ private:
     QHash<QString, QString> overrides_;
 
     // The keys the tasks last ran for and their generations: an older result is dropped.
-    std::optional<std::pair<std::optional<QString>, bool>> clientsKey_;
-    std::optional<std::tuple<QString, std::optional<QString>, QDate>> projectsKey_;
+    // Both lists are read by the drive's folder setup: one saved meanwhile reads them again.
+    std::optional<std::tuple<std::optional<QString>, bool, std::optional<FolderTemplate>>> clientsKey_;
+    std::optional<std::tuple<QString, std::optional<QString>, QDate, std::optional<FolderTemplate>>> projectsKey_;
     std::optional<Planned::Key> planKey_;
     int64_t clientsRun_ = 0, projectsRun_ = 0, planRun_ = 0;
     int plansAsked_ = 0;

@@ -54,7 +54,9 @@ NewShootSheet::NewShootSheet(AppModel& model, const std::optional<QString>& card
 
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         using F = AppModel::Field;
-        if (f == F::mounts || f == F::drives || f == F::cardTargets || f == F::waitingShoots) changed();
+        // The card's facts carry the drive's layout as the card last read it.
+        if (f == F::mounts || f == F::drives || f == F::cardTargets || f == F::waitingShoots || f == F::cardFacts)
+            changed();
         if (f == F::sheetFacts) factsLanded();
     });
     changed();
@@ -117,7 +119,8 @@ NewShootSheet::Planned::Key NewShootSheet::planKey() const {
             draft_.media ? std::optional(draft_.media->day) : std::nullopt,
             allClients_.has_value(),
             style(),
-            draft_.multiDay};
+            draft_.multiDay,
+            knownLayout()};
 }
 
 QString NewShootSheet::planMount() const { return mount().value_or(ShootTexts::offlinePreviewMount); }
@@ -231,6 +234,8 @@ void NewShootSheet::restoreAndDate() {
             draft_.shootName = w->shootName;
             draft_.multiDay = w->multiDay;
             if (!w->cameraFolders.isEmpty()) draft_.names = w->cameraFolders;
+            // Kept for cameras the card no longer holds: the card's own cameras are named.
+            draft_.fitNames(overrides_);
             clientField_->setText(draft_.client);
             projectField_->setText(draft_.shootName);
         }
@@ -258,14 +263,15 @@ void NewShootSheet::restoreAndDate() {
 }
 
 void NewShootSheet::runTasks() {
-    const std::pair<std::optional<QString>, bool> clients{mount(), offline()};
+    const std::optional<FolderTemplate> layout = knownLayout();
+    const std::tuple<std::optional<QString>, bool, std::optional<FolderTemplate>> clients{mount(), offline(), layout};
     if (clientsKey_ != clients) {
         clientsKey_ = clients;
         runClients();
     }
     // The day, not only its year: a project of the year before may run on into it.
-    const std::tuple<QString, std::optional<QString>, QDate> projects{
-        draft_.client, offline() ? std::nullopt : mount(), NewShootDraft::localDay(draft_.date)};
+    const std::tuple<QString, std::optional<QString>, QDate, std::optional<FolderTemplate>> projects{
+        draft_.client, offline() ? std::nullopt : mount(), NewShootDraft::localDay(draft_.date), layout};
     if (projectsKey_ != projects) {
         projectsKey_ = projects;
         ++projectsRun_;

@@ -9,6 +9,7 @@
 #include "Screenshots/LayoutCheck.h"
 #include "Support/TickBoxSight.h"
 
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
@@ -25,7 +26,9 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -817,6 +820,162 @@ TEST_F(NewShootSheets, ALongCameraNameKeepsItsRowWithinTheSheet) {
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_LT(picker->width(), picker->fontMetrics().horizontalAdvance(folder)) << "the folder is longer than its menu";
     EXPECT_EQ(picker->toolTip(), Look::plainTip(folder)) << "the cut choice is read whole from its tip";
+}
+
+}  // namespace
+
+namespace {
+
+// A project of several days, its client typed in another letter case than
+// the folder on the drive: the preview's new folders, the first day's
+// included, are exactly those made, all in the client's folder as it is
+// spelled there.
+TEST_F(NewShootSheets, AMultiDayProjectMakesExactlyThePreviewedDayFolders) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    m.openCard(cardId).showNewShoot();
+    auto* sheet = new NewShootSheet(m, cardId, "ACME", "Party", cardMedia(), false, true);
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(runUntil([&] { return sheet->clientsLoaded(); }, 20000));
+    ASSERT_TRUE(current(*sheet));
+    QStringList previewed;
+    for (const QWidget* row : sheet->findChild<FolderTree*>()->findChildren<QWidget*>("treeLine")) {
+        const auto* status = row->findChild<QLabel*>("treeStatus");
+        if (status && status->text() == "new") previewed << "/" + row->property("path").toString();
+    }
+    previewed.sort();
+    const QStringList days = previewed.filter("/Day 1");
+    EXPECT_EQ(days.size(), 3) << "a first day's folder in each camera folder and the photo folder";
+
+    const QStringList before = foldersUnder(work.mountPoint());
+    QTest::mouseClick(sheet->findChild<KitButton*>("mainButton"), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
+    const QStringList made = madeSince(before, work.mountPoint());
+    EXPECT_EQ(made, previewed);
+    for (const QString& f : made) EXPECT_TRUE(f.startsWith("/Clients/Acme/2024-05-03 Party")) << f.toStdString();
+}
+
+// The working drive made read-only, or pulled out before the model saw it go
+// (its mount point left behind as an empty folder), between the preview and
+// Create: nothing is made, not even on the disk under the empty mount point,
+// and the form stays open as typed.
+TEST_F(NewShootSheets, ADriveReadOnlyOrGoneAtCreateMakesNothingAndKeepsTheForm) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    const QString at = work.mountPoint();
+    m.openCard(cardId).showNewShoot();
+    auto* sheet = new NewShootSheet(m, cardId, "Newco", "Party", cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    auto* create = sheet->findChild<KitButton*>("mainButton");
+
+    ASSERT_TRUE(current(*sheet));
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", at}), 0);
+    const auto writable = qScopeGuard([&] { QProcess::execute("mount", {"-o", "remount,rw", at}); });
+    const QStringList before = foldersUnder(at);
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.messages().sentence()) << "the refusal is told";
+    EXPECT_TRUE(m.messages().sentence()->contains("read-only")) << m.messages().sentence()->toStdString();
+    EXPECT_EQ(foldersUnder(at), before);
+    EXPECT_EQ(m.shootForms().newShootFor(), cardId) << "the form stays open";
+    EXPECT_EQ(sheet->draft().client, "Newco");
+    m.messages().dismiss();
+
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,rw", at}), 0);
+    ASSERT_TRUE(current(*sheet)) << "planned again once the drive takes folders";
+    ASSERT_TRUE(work.volume->unmount());
+    ASSERT_TRUE(QDir().mkpath(at));
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(foldersUnder(at), QStringList()) << "nothing made on the disk under the empty mount point";
+    EXPECT_EQ(m.shootForms().newShootFor(), cardId);
+    EXPECT_EQ(sheet->draft().shootName, "Party");
+}
+
+// The drive's folder setup saved while the form is open (the set-up window
+// is a window of its own): the preview is planned again by the new setup, as
+// the header line says it at once, and Create makes the folders it shows then
+// rather than being refused for a setup that changed.
+TEST_F(NewShootSheets, AFolderSetupSavedWhileOpenPlansThePreviewAgain) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString uuid = ready(work);
+    AppModel& m = model();
+    // A checked card: it learns the drive's layout with its own facts too.
+    setCheck(m, cardId, Check1Result{});
+    m.openCard(cardId).showNewShoot();
+    auto* sheet = new NewShootSheet(m, cardId, "Newco", "Party", CardMedia("2024-05-03", {}, {camera("Sony FX3", "1111", 3)}, {}));
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(current(*sheet));
+    ASSERT_EQ(sheet->shownPlan()->plan.shootFolder, "Clients/Newco/2024-05-03 Party");
+
+    // Clients at the top of the drive, from now on.
+    m.setup().startFolderSetup(*m.driveList().drive(uuid), true);
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }, 20000));
+    m.setup().setupPlace(AppModel::FolderSetup::Place::top());
+    m.setup().setupGrouping({FolderTemplate::Level::client()}, false);
+    ASSERT_TRUE(finished(m.setup().setupUse()));
+    m.setup().finishFolderSetup();
+    ASSERT_TRUE(FolderTemplate::saved(uuid, m.catalog())->clientsAtTop());
+    ASSERT_TRUE(runUntil([&] { return text(*sheet, "headerLine") == "Creates the folders on the top of FAKE-WORK"; }, 20000));
+    ASSERT_TRUE(runUntil([&] {
+        return sheet->shownPlan() && sheet->shownPlan()->plan.shootFolder == "Newco/2024-05-03 Party" &&
+               sheet->findChild<KitButton*>("mainButton")->isEnabled();
+    }, 20000)) << "the preview shows " << sheet->shownPlan()->plan.shootFolder.toStdString();
+    // The clients offered are the new setup's: the folders at the top of the drive.
+    ASSERT_TRUE(runUntil([&] {
+        const auto offered = ClientField::options("Clients", sheet->clientsOffered());
+        return !offered.empty() && offered.front().kind == ClientField::Option::Kind::client;
+    }, 20000));
+    EXPECT_TRUE(ClientField::options("Bacme", sheet->clientsOffered()).front().kind == ClientField::Option::Kind::new_)
+        << "no longer a client of this setup";
+
+    const QStringList before = foldersUnder(work.mountPoint());
+    QTest::mouseClick(sheet->findChild<KitButton*>("mainButton"), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
+    const QStringList made = madeSince(before, work.mountPoint());
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_EQ(made.front(), "/Newco") << "the client's folder on the top of the drive";
+    for (const QString& f : made.mid(1)) EXPECT_TRUE(f.startsWith("/Newco/2024-05-03 Party")) << f.toStdString();
+}
+
+// A request kept for the card with camera folders that no longer fit what
+// the card holds (two folders, one camera now): the camera's picker shows the
+// folder the project files it in, and a folder chosen there is the one made.
+TEST_F(NewShootSheets, KeptCameraFoldersThatNoLongerFitTheCardGiveWayToItsCameras) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ASSERT_TRUE(unplugged(work));
+    AppModel& m = model();
+    const NewShoot::Request asked("Acme", "Party", Date::now(), true, true, {"A Cam", "B Cam"},
+                                  NewShoot::DateStyle::iso, false, {}, false);
+    m.openCard(cardId).waitForWorkingDrive(asked, "2024-05-03");
+    ASSERT_TRUE(kept());
+    auto* sheet = new NewShootSheet(m, cardId, {}, {}, CardMedia("2024-05-03", {}, {camera("Sony FX3", "1111", 3)}, {}));
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(runUntil([&] { return sheet->shownPlan() && sheet->draft().client == "Acme"; }, 20000));
+    auto* picker = sheet->findChild<QComboBox*>("cameraFolder");
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(QStringList{picker->currentText()}, sheet->shownPlan()->request.cameraFolders)
+        << "the picker shows the folder the camera's clips go to";
+
+    const int b = picker->findText("Sony FX3 B");
+    ASSERT_GE(b, 0);
+    picker->setFocus();
+    while (picker->currentIndex() != b) QTest::keyClick(picker, Qt::Key_Down);
+    ASSERT_TRUE(runUntil([&] {
+        return sheet->shownPlan() && sheet->shownPlan()->request.cameraFolders == QStringList{"Sony FX3 B"};
+    }, 20000)) << "the folder chosen is the one planned; planned " << sheet->shownPlan()->request.cameraFolders.join(", ").toStdString();
 }
 
 }  // namespace
