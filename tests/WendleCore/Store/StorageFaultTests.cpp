@@ -104,6 +104,8 @@ TEST(StorageOnAReadOnlyDisk, NewFilesAreRefusedForWhatTheyAre) {
     const QString mount = volume.mountPoint();
     Storage store(mount + "/veskar wendle", mount, std::make_shared<PasswordSeal>(QByteArray(32, 'k')));
     store.ensureFolder(store.videosFolder());
+    store.saveBoards({board(1)});
+    const QByteArray saved = read(store.root() + "/boards.json");
     const QString clip = mount + "/../clip.mov";
     write(clip, "0123456789");
     ASSERT_EQ(::mount(nullptr, QFile::encodeName(mount).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
@@ -123,6 +125,11 @@ TEST(StorageOnAReadOnlyDisk, NewFilesAreRefusedForWhatTheyAre) {
                       "a received picture");
     refusedAsReadOnly([&] { store.receiveVideo(QStringLiteral("mov")); }, "a received video");
     refusedAsReadOnly([&] { store.saveMedia("picture", "jpg"); }, "a stored picture");
+    refusedAsReadOnly([&] { store.saveBoards({board(2)}); }, "the boards");
+    EXPECT_EQ(read(store.root() + "/boards.json"), saved);
+    refusedAsReadOnly([&] { UserExport::savePDF("%PDF-1.7 a", QUrl::fromLocalFile(mount + "/Board.pdf")); },
+                      "an exported PDF");
+    EXPECT_EQ(names(mount), QStringList{"veskar wendle"});
     try {
         store.copyVideo(clip, std::int64_t{1} << 40);
         ADD_FAILURE() << "a video copied onto a read-only volume";
