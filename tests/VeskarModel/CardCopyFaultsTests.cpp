@@ -369,6 +369,29 @@ TEST_F(CardFaults, FoldersDeletedAfterThePlanAreAskedAboutNotMadeUp) {
     }
 }
 
+// "Check again" on the card while its copy runs reads the working drive and
+// the card again beside the copy: the copy goes on to its end, every clip
+// copied once, and the card is never called safe before that end.
+TEST_F(CardFaults, CheckAgainWhileTheCopyRunsNeverCallsItSafeEarly) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    bool safeEarly = false;
+    QObject::connect(&m(), &AppModel::changed, [&](AppModel::Field) {
+        if (m().cards().values(&CardSession::copying).contains(s.card) &&
+            askCard(m().card(s.card), &CardSession::verdict) == CardVerdict::safe)
+            safeEarly = true;
+    });
+    ASSERT_TRUE(copyUntilSecondClip(s.card));
+    ASSERT_TRUE(m().plugged(s.card));
+    m().plugged(s.card)->checkAgain();
+    copyPace = 0;
+    ASSERT_NO_FATAL_FAILURE(expectCopiedOnceAndSafe(s, work));
+    EXPECT_FALSE(safeEarly) << "called safe while its copy still ran";
+}
+
 // The drive fills up while the copy runs (something else writes to it): the
 // copy stops with the engine's sentence; the clips verified before stay, whole
 // and catalogued; nothing half-written is under a final name, no temporary
