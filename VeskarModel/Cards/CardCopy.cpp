@@ -228,6 +228,12 @@ void CardCopy::copy(bool skipClashes) {
             .await([before](Planned&) { return before.value_or(Tasks::done()); })
             .now([m, card, skipClashes, inputs, twins, generation](Planned& planned) {
                 if (m->cardSessions().drop(card, &CardSession::dropCopyPlanning)) m->cardChanged(card, CardPart::copying);
+                // Made again with nothing to copy: the folders the held plan
+                // went into are gone since (deleted on the drive). The card is
+                // planned and read again, so that it asks about the folders
+                // missing instead of keeping a Copy that does nothing.
+                if (planned.made && !planned.plan && planInputsOf(m, card) == inputs)
+                    m->cardSessions().open(card).refreshCopyPlan();
                 if (!planned.plan || planInputsOf(m, card) != inputs) return;
                 if (planned.made) m->cardSessions().open(card).holdPlan(*planned.plan, inputs);
                 const CardSession* session = m->cardSessions().session(card);

@@ -1,6 +1,7 @@
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include "VeskarModel/Drives/CardReason.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/VolumeEject.h"
 #include "VeskarModel/Flow.h"
@@ -172,7 +173,8 @@ DriveSession::Task DriveSession::eject() {
     DriveServices* m = &services_;
     const QString mountPoint = *mount_;
     const std::optional<DriveRecord> record = m->drive(id_);
-    const QString name = record ? record->name : QFileInfo(mountPoint).fileName();
+    // A drive without a name of its own is told by its folder, never by an empty text.
+    const QString name = record ? DriveList::shownName(*record) : QFileInfo(mountPoint).fileName();
     // A card ejected from here keeps its finished check once it has gone.
     m->cardEjecting(id_, true);
     // Work asked for the drive from here until the eject is over (a role

@@ -5,6 +5,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/Drives/BackupCheck.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/DriveReadOptions.h"
 #include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/FingerprintWork.h"
@@ -70,7 +71,8 @@ void DriveSession::readBackup(const QString& mountPoint) {
     // This read is the one asked for after a stopped one.
     backupReadAgain_ = false;
     const std::optional<DriveRecord> record = services_.drive(id_);
-    services_.setBusy(id_, QStringLiteral("Reading ") + (record ? record->name : QStringLiteral("the drive")) + u'\u2026');
+    services_.setBusy(id_, QStringLiteral("Reading ") + (record ? DriveList::shownName(*record) : QStringLiteral("the drive")) +
+                               u'\u2026');
 
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();

@@ -4,6 +4,7 @@
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/Drives/BackupCheck.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/FingerprintWork.h"
 #include "VeskarModel/Drives/GettingToKnow.h"
@@ -100,14 +101,14 @@ std::optional<double> DriveSession::fingerprintTimeLeft() const {
 std::optional<QString> DriveSession::knowLine() const {
     if (!gettingToKnow_) return std::nullopt;
     const std::optional<DriveRecord> d = services_.drive(id_);
-    return Summary::gettingToKnow(d ? d->name : QString(), *gettingToKnow_, knowTimeLeft(), services_.cardWork(),
-                                  services_.gettingToKnow().paused(id_));
+    return Summary::gettingToKnow(d ? DriveList::shownName(*d) : QString(), *gettingToKnow_, knowTimeLeft(),
+                                  services_.cardWork(), services_.gettingToKnow().paused(id_));
 }
 
 std::optional<QString> DriveSession::fingerprintLine() const {
     if (!fingerprinting_) return std::nullopt;
     const std::optional<DriveRecord> d = services_.drive(id_);
-    return Summary::gettingToKnow(d ? d->name : QString(), *fingerprinting_, fingerprintTimeLeft(),
+    return Summary::gettingToKnow(d ? DriveList::shownName(*d) : QString(), *fingerprinting_, fingerprintTimeLeft(),
                                   services_.cardWork(), false);
 }
 

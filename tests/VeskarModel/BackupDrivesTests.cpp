@@ -374,6 +374,21 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::fingerprintJob));
 }
 
+// "Check again" on a backup drive without a name of its own (a volume without
+// a label) tells its read by the drive's folder, never "Reading …".
+TEST_F(BackupDrives, CheckAgainOnABackupDriveWithoutANameTellsItByItsFolder) {
+    REQUIRE_DRIVES();
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    DriveRecord nameless = m.catalog().drive(backId).value();
+    nameless.name.clear();
+    m.catalog().upsertDrive(nameless);
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    pluggedSession(m, backId).checkAgain();
+    EXPECT_EQ(busyLine(m, backId), QString("Reading FAKE-BACK\u2026"));
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+}
+
 // A working file that cannot be fingerprinted (it changed after it was listed)
 // is not asked for again until the drive's listing moves; then it is.
 TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {

@@ -323,6 +323,75 @@ TEST_F(CardFaults, ANameTakenAfterThePlanWasMadeIsAskedAbout) {
               QString("Safe to format"));
 }
 
+// Folders the copy was planned into were deleted since (the user tidied the
+// drive in the file manager): asked to copy, nothing is copied and no folder
+// is made up for it. The card says what it needs instead of keeping a Copy
+// that does nothing: the folders inside a project that is still there are
+// offered to be made; the files of a project gone altogether have no folder.
+TEST_F(CardFaults, FoldersDeletedAfterThePlanAreAskedAboutNotMadeUp) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    const QString folder = work.mountPoint() + u'/' + s.dest;
+    const QString project = folder.section(u'/', 0, -2);
+    const auto copyAfterDeleting = [&](const QString& deleted) {
+        ASSERT_TRUE(m().card(s.card)->copyPlan()) << "planned into the folders still there";
+        ASSERT_FALSE(askCard(m().card(s.card), &CardSession::missingDestination, std::nullopt));
+        ASSERT_TRUE(QDir(deleted).removeRecursively());
+        m().card(s.card)->copy(false);
+        ASSERT_TRUE(copyEnds());
+        EXPECT_FALSE(QFileInfo::exists(deleted)) << "a folder was made up for the copy";
+        EXPECT_FALSE(m().copyOutcomes().result());
+        EXPECT_FALSE(m().card(s.card)->copyPlan()) << "the plan into folders no longer there is still offered";
+        EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    };
+
+    {
+        SCOPED_TRACE("the folder inside the project");
+        ASSERT_NO_FATAL_FAILURE(copyAfterDeleting(folder));
+        const std::optional<AppModel::AddFolders> offer =
+            askCard(m().card(s.card), &CardSession::missingDestination, std::nullopt);
+        ASSERT_TRUE(offer.has_value()) << "the missing folder is not asked about";
+        EXPECT_EQ(offer->missing.destination, s.dest);
+        EXPECT_EQ(offer->files, 3);
+    }
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m().openCard(s.card).recheck();
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    {
+        SCOPED_TRACE("the whole project");
+        ASSERT_NO_FATAL_FAILURE(copyAfterDeleting(project));
+        EXPECT_FALSE(askCard(m().card(s.card), &CardSession::missingDestination, std::nullopt)) << "no project to make folders in";
+        EXPECT_EQ(askCard(m().card(s.card), &CardSession::homelessGroups).size(), 1u) << "its files have no folder";
+    }
+}
+
+// "Check again" on the card while its copy runs reads the working drive and
+// the card again beside the copy: the copy goes on to its end, every clip
+// copied once, and the card is never called safe before that end.
+TEST_F(CardFaults, CheckAgainWhileTheCopyRunsNeverCallsItSafeEarly) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    bool safeEarly = false;
+    QObject::connect(&m(), &AppModel::changed, [&](AppModel::Field) {
+        if (m().cards().values(&CardSession::copying).contains(s.card) &&
+            askCard(m().card(s.card), &CardSession::verdict) == CardVerdict::safe)
+            safeEarly = true;
+    });
+    ASSERT_TRUE(copyUntilSecondClip(s.card));
+    ASSERT_TRUE(m().plugged(s.card));
+    m().plugged(s.card)->checkAgain();
+    copyPace = 0;
+    ASSERT_NO_FATAL_FAILURE(expectCopiedOnceAndSafe(s, work));
+    EXPECT_FALSE(safeEarly) << "called safe while its copy still ran";
+}
+
 // The drive fills up while the copy runs (something else writes to it): the
 // copy stops with the engine's sentence; the clips verified before stay, whole
 // and catalogued; nothing half-written is under a final name, no temporary

@@ -452,6 +452,28 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     job.release();
 }
 
+// A drive without a name of its own (a volume without a label) is told by the
+// folder it was mounted at in the lines of both jobs, never by an empty text.
+TEST_F(GettingToKnow, TheLinesOfADriveWithoutANameTellItByItsFolder) {
+    AppModel& m = start();
+    DriveRecord nameless = catalogueDrive(m.catalog(), "W", QString(), DriveRole::working);
+    nameless.lastMount = "/media/u/FAKE-KNOW";
+    m.catalog().upsertDrive(nameless);
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    HeldJob knowing, fingerprinting;
+    m.openDrive("W").holdJob(DriveSession::Job::knowing, knowing.future());
+    m.openDrive("W").holdJob(DriveSession::Job::fingerprinting, fingerprinting.future());
+    m.openDrive("W").showProgress(DriveSession::Job::knowing, DriveScanner::KnowProgress{1, 2});
+    m.openDrive("W").showProgress(DriveSession::Job::fingerprinting, DriveScanner::KnowProgress{1, 2});
+    for (const auto line : {&DriveSession::knowLine, &DriveSession::fingerprintLine}) {
+        const std::optional<QString> said = pluggedSays(m, "W", line);
+        ASSERT_TRUE(said.has_value());
+        EXPECT_TRUE(said->startsWith("Getting to know FAKE-KNOW \u00b7 ")) << said->toStdString();
+    }
+    knowing.release();
+    fingerprinting.release();
+}
+
 // The computer's clock set back a day while a drive is got to know: its
 // progress goes on being shown (not frozen until the clock catches up with
 // the last one shown), and the time left is estimated afresh from the

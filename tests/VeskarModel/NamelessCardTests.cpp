@@ -101,4 +101,21 @@ TEST_F(NamelessCard, TheFolderQuestionNamesThemByTheirFolders) {
     EXPECT_EQ(m().messages().sentence(), "Plug in FAKE-GONE to open it.");
 }
 
+// An eject refused because a file of the drive is open names the drive by its
+// folder as well, never "Couldn't eject : ...".
+TEST_F(NamelessCard, ARefusedEjectNamesTheDriveByItsFolder) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = readyNameless(card, work);
+    QFile busy(work.mountPoint() + "/open.MOV");
+    ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(m().plugged(s.work));
+    m().messages().dismiss();
+    ASSERT_TRUE(finished(m().plugged(s.work)->eject(), 20000));
+    EXPECT_EQ(m().messages().sentence(), "Couldn't eject FAKE-WORK: Device or resource busy");
+    EXPECT_TRUE(mountedAt(m(), s.work)) << "the drive stays";
+}
+
 }  // namespace
