@@ -212,10 +212,12 @@ void CardSession::showNewShoot() { services_.shootForms().openNewShootForm(id_);
 
 void CardSession::previewCopyProgress(const std::optional<VerifiedCopy::Progress>& progress,
                                       std::optional<double> secondsLeft) {
-    if (progress)
+    if (progress) {
         copying_ = *progress;
-    else
+    } else {
         copying_.reset();
+        copyingPlan_.reset();
+    }
     services_.cardChanged(id_, CardPart::copying);
     if (progress && secondsLeft) copyClock_ = CopyClock::preview(*secondsLeft);
 }

@@ -201,7 +201,8 @@ void showCopying(AppModel& model, const DriveRecord& card, const Check1Result& r
     // still to copy (a folder chosen, the others left over), never by them all,
     // and counts down by the clips it has passed.
     const int64_t red = r.redCount();
-    const CopiedClips clips = copiedClips(cardValue(model.card(u), &CardSession::copyPlan), p);
+    const CardSession* session = model.card(u);
+    const CopiedClips clips = copiedClips(session ? session->copyRunsPlan() : nullptr, p);
     const double copied = double(std::min<int64_t>(clips.inCopy, red)) * bytes;
     const double onDrive = r.files.empty() ? 1.0 : (double(int64_t(r.files.size()) - red) + copied) / double(r.files.size());
     c.ring = HeaderRing::ToCopy{std::max<int64_t>(red - clips.passed, 0), onDrive};
@@ -216,7 +217,6 @@ void showCopying(AppModel& model, const DriveRecord& card, const Check1Result& r
                   Summary::number(p.files);
     }
     c.detail = ByteCount::fileStyle(p.bytesDone) + QStringLiteral(" of ") + ByteCount::fileStyle(p.bytesTotal);
-    const CardSession* session = model.card(u);
     if (const std::optional<double> left = session ? session->copyTimeLeft() : std::nullopt) c.detail += Summary::dot + Summary::left(*left);
     c.detail += Summary::dot + QStringLiteral("each file checked against the card");
     h.pieces.push_back(progress(bytes));
