@@ -426,6 +426,7 @@ std::optional<CardRows::CopyAlong> CardFileTable::copyAlong() const {
     CardRows::CopyAlong along;
     for (const VerifiedCopy::Item& item : plan->items) along.order << item.source;
     along.passed = std::max(session->copying()->file - 1, 0);
+    along.onAFile = session->copying()->file >= 1;
     return along;
 }
 
