@@ -106,6 +106,24 @@ void CardSession::cancelVerifyJob() {
     if (verifyJob_) verifyJob_->cancel();
 }
 
+void CardSession::setCopying(VerifiedCopy::Progress value, std::optional<VerifiedCopy::Plan> runs) {
+    copying_ = std::move(value);
+    copyingPlan_ = std::move(runs);
+}
+
+bool CardSession::dropCopying() {
+    copyingPlan_.reset();
+    return std::exchange(copying_, std::nullopt).has_value();
+}
+
+// A check landing while the card copies makes its plan again for what is left
+// to copy; the copy's progress still counts through the plan it runs.
+const VerifiedCopy::Plan* CardSession::copyRunsPlan() const {
+    if (!copying_) return nullptr;
+    if (copyingPlan_) return &*copyingPlan_;
+    return copyPlan_ ? &*copyPlan_ : nullptr;
+}
+
 void CardSession::noteCopyProgress(const VerifiedCopy::Progress& progress, CopyClock::Time at) {
     if (!copyClock_) copyClock_.emplace();
     copyClock_->note(progress.bytesDone, progress.bytesTotal, at);

@@ -396,23 +396,10 @@ public:
 
     // The copy plan and the copy.
     const std::optional<VerifiedCopy::Progress>& copying() const { return copying_; }
-    // `plan`: the plan the copy runs, which its progress counts through.
-    void setCopying(VerifiedCopy::Progress value, std::optional<VerifiedCopy::Plan> plan = std::nullopt) {
-        copying_ = std::move(value);
-        copyingPlan_ = std::move(plan);
-    }
-    bool dropCopying() {
-        copyingPlan_.reset();
-        return std::exchange(copying_, std::nullopt).has_value();
-    }
-    // The plan of the copy under way, whose files its progress counts: the one
-    // it started with, never one a check landing meanwhile made again (that
-    // one is held for the next copy). A copy shown without one follows the plan held.
-    const VerifiedCopy::Plan* copyRunsPlan() const {
-        if (!copying_) return nullptr;
-        if (copyingPlan_) return &*copyingPlan_;
-        return copyPlan_ ? &*copyPlan_ : nullptr;
-    }
+    void setCopying(VerifiedCopy::Progress value, std::optional<VerifiedCopy::Plan> runs = std::nullopt);
+    bool dropCopying();
+    // The plan the copy under way runs, never one made again meanwhile (else, shown without one, the plan held).
+    const VerifiedCopy::Plan* copyRunsPlan() const;
     // The copy's work context, from the moment the copy is accepted until it ended: stopping the copy, even while it waits for its turn, goes through it.
     const std::optional<WorkContext>& copyWork() const { return copyWork_; }
     void setCopyWork(WorkContext value) { copyWork_ = std::move(value); }
