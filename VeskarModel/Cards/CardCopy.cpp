@@ -286,7 +286,7 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
     // asked while it waits must still hold.
     m->cardSessions().open(card).setCopyWork(WorkContext());
     m->cardSessions().open(card).setCopyInFlight(true);
-    m->cardSessions().open(card).setCopying(copyStartOf(plan));
+    m->cardSessions().open(card).setCopying(copyStartOf(plan), plan);
     m->cardChanged(card, CardPart::copying);
     const int64_t generation = m->cardSessions().open(card).newCopyGeneration();
     const QString working = plan.target.uuid;
@@ -403,7 +403,7 @@ void seeOutTheWait(Flow<CardCopyRun>& flow, CardServices* m, const QString& card
             planInputsOf(m, card) == run.inputs) {
             m->cardSessions().drop(card, &CardSession::dropCopyQueued);
             m->cardSessions().open(card).holdPlan(*again, *run.inputs);
-            m->cardSessions().open(card).setCopying(copyStartOf(*again));
+            m->cardSessions().open(card).setCopying(copyStartOf(*again), *again);
             m->cardChanged(card, CardPart::copying);
             run.plan = *again;
             run.check = run.inputs->check;

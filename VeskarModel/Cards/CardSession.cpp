@@ -106,6 +106,24 @@ void CardSession::cancelVerifyJob() {
     if (verifyJob_) verifyJob_->cancel();
 }
 
+void CardSession::setCopying(VerifiedCopy::Progress value, std::optional<VerifiedCopy::Plan> runs) {
+    copying_ = std::move(value);
+    copyingPlan_ = std::move(runs);
+}
+
+bool CardSession::dropCopying() {
+    copyingPlan_.reset();
+    return std::exchange(copying_, std::nullopt).has_value();
+}
+
+// A check landing while the card copies makes its plan again for what is left
+// to copy; the copy's progress still counts through the plan it runs.
+const VerifiedCopy::Plan* CardSession::copyRunsPlan() const {
+    if (!copying_) return nullptr;
+    if (copyingPlan_) return &*copyingPlan_;
+    return copyPlan_ ? &*copyPlan_ : nullptr;
+}
+
 void CardSession::noteCopyProgress(const VerifiedCopy::Progress& progress, CopyClock::Time at) {
     if (!copyClock_) copyClock_.emplace();
     copyClock_->note(progress.bytesDone, progress.bytesTotal, at);
@@ -212,10 +230,12 @@ void CardSession::showNewShoot() { services_.shootForms().openNewShootForm(id_);
 
 void CardSession::previewCopyProgress(const std::optional<VerifiedCopy::Progress>& progress,
                                       std::optional<double> secondsLeft) {
-    if (progress)
+    if (progress) {
         copying_ = *progress;
-    else
+    } else {
         copying_.reset();
+        copyingPlan_.reset();
+    }
     services_.cardChanged(id_, CardPart::copying);
     if (progress && secondsLeft) copyClock_ = CopyClock::preview(*secondsLeft);
 }

@@ -396,8 +396,10 @@ public:
 
     // The copy plan and the copy.
     const std::optional<VerifiedCopy::Progress>& copying() const { return copying_; }
-    void setCopying(VerifiedCopy::Progress value) { copying_ = std::move(value); }
-    bool dropCopying() { return std::exchange(copying_, std::nullopt).has_value(); }
+    void setCopying(VerifiedCopy::Progress value, std::optional<VerifiedCopy::Plan> runs = std::nullopt);
+    bool dropCopying();
+    // The plan the copy under way runs, never one made again meanwhile (else, shown without one, the plan held).
+    const VerifiedCopy::Plan* copyRunsPlan() const;
     // The copy's work context, from the moment the copy is accepted until it ended: stopping the copy, even while it waits for its turn, goes through it.
     const std::optional<WorkContext>& copyWork() const { return copyWork_; }
     void setCopyWork(WorkContext value) { copyWork_ = std::move(value); }
@@ -542,6 +544,7 @@ private:
     bool ejecting_ = false;
 
     std::optional<VerifiedCopy::Progress> copying_;
+    std::optional<VerifiedCopy::Plan> copyingPlan_;  // the plan the copy under way runs
     std::optional<WorkContext> copyWork_;
     std::optional<CopyClock> copyClock_;
     std::optional<QString> copyWaiting_;

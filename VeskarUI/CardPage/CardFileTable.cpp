@@ -421,10 +421,12 @@ void CardFileTable::rebuild() {
 
 std::optional<CardRows::CopyAlong> CardFileTable::copyAlong() const {
     const CardSession* session = model_.card(card_.uuid);
-    if (!session || !session->copying() || !session->copyPlan()) return std::nullopt;
+    const VerifiedCopy::Plan* plan = session ? session->copyRunsPlan() : nullptr;
+    if (!plan) return std::nullopt;
     CardRows::CopyAlong along;
-    for (const VerifiedCopy::Item& item : session->copyPlan()->items) along.order << item.source;
+    for (const VerifiedCopy::Item& item : plan->items) along.order << item.source;
     along.passed = std::max(session->copying()->file - 1, 0);
+    along.onAFile = session->copying()->file >= 1;
     return along;
 }
 

@@ -171,6 +171,25 @@ Piece openBoth(AppModel& model, const DriveRecord& card, bool enabled) {
                        [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, enabled, CardTargets::openBothTip(model));
 }
 
+// The clips a running copy takes, and those it has passed. Its files may hold
+// the clips' XML companions too, which are none of the card's files to copy:
+// the plan it runs tells the clips apart. Without it, every file is a clip.
+struct CopiedClips {
+    int64_t inCopy = 0;
+    int64_t passed = 0;
+};
+CopiedClips copiedClips(const VerifiedCopy::Plan* plan, const VerifiedCopy::Progress& p) {
+    const int64_t before = std::max(p.file - 1, 0);
+    if (!plan || int64_t(plan->items.size()) != p.files) return {p.files, before};
+    CopiedClips clips;
+    for (int64_t i = 0; i < int64_t(plan->items.size()); ++i) {
+        if (plan->items[size_t(i)].xmlFor) continue;
+        ++clips.inCopy;
+        if (i < before) ++clips.passed;
+    }
+    return clips;
+}
+
 // A copy running: its ring, its file and byte counts, and its buttons.
 void showCopying(AppModel& model, const DriveRecord& card, const Check1Result& r, Header& h) {
     const QString u = card.uuid;
@@ -178,12 +197,15 @@ void showCopying(AppModel& model, const DriveRecord& card, const Check1Result& r
     StatusHeader::Content& c = h.content;
     const VerifiedCopy::Progress& p = *cardValue(model.card(u), &CardSession::copying);
     const double bytes = p.bytesTotal == 0 ? 0.0 : double(p.bytesDone) / double(p.bytesTotal);
-    // The ring fills by the files this copy takes, which may be some of those
-    // still to copy (a folder chosen, the others left over), never by them all.
+    // The ring fills by the clips this copy takes, which may be some of those
+    // still to copy (a folder chosen, the others left over), never by them all,
+    // and counts down by the clips it has passed.
     const int64_t red = r.redCount();
-    const double copied = double(std::min<int64_t>(p.files, red)) * bytes;
+    const CardSession* session = model.card(u);
+    const CopiedClips clips = copiedClips(session ? session->copyRunsPlan() : nullptr, p);
+    const double copied = double(std::min<int64_t>(clips.inCopy, red)) * bytes;
     const double onDrive = r.files.empty() ? 1.0 : (double(int64_t(r.files.size()) - red) + copied) / double(r.files.size());
-    c.ring = HeaderRing::ToCopy{std::max<int64_t>(red - std::max(p.file - 1, 0), 0), onDrive};
+    c.ring = HeaderRing::ToCopy{std::max<int64_t>(red - clips.passed, 0), onDrive};
     if (p.file < 1) {
         const auto* waiting = cardValue(model.card(u), &CardSession::copyWaiting);
         c.title = waiting
@@ -195,7 +217,6 @@ void showCopying(AppModel& model, const DriveRecord& card, const Check1Result& r
                   Summary::number(p.files);
     }
     c.detail = ByteCount::fileStyle(p.bytesDone) + QStringLiteral(" of ") + ByteCount::fileStyle(p.bytesTotal);
-    const CardSession* session = model.card(u);
     if (const std::optional<double> left = session ? session->copyTimeLeft() : std::nullopt) c.detail += Summary::dot + Summary::left(*left);
     c.detail += Summary::dot + QStringLiteral("each file checked against the card");
     h.pieces.push_back(progress(bytes));

@@ -128,7 +128,7 @@ std::vector<Row> followCopy(std::vector<Row> rows, const CopyAlong& copy) {
     // Where each card path stands in the copy: -1 passed, 0 being copied, 1 to come.
     QHash<QString, int> place;
     for (qsizetype i = 0; i < copy.order.size(); ++i) {
-        place.insert(copy.order[i], i < copy.passed ? -1 : i == copy.passed ? 0 : 1);
+        place.insert(copy.order[i], i < copy.passed ? -1 : i == copy.passed && copy.onAFile ? 0 : 1);
     }
     for (Row& group : rows) {
         int64_t inCopy = 0, passed = 0;

@@ -46,11 +46,13 @@ QString groupName(const Check1Result::Group& group);
 std::vector<Row> rows(const Check1Result& check);
 
 // A copy of the card under way, as the table follows it: the card paths of
-// the copy's files in the order it copies them, and how many of them it has
-// passed (the one after those is being copied).
+// the copy's files in the order it copies them, how many of them it has
+// passed, and whether it is on the one after those (not while it waits for
+// its turn or gets ready).
 struct CopyAlong {
     QStringList order;
     int passed = 0;
+    bool onAFile = true;
     bool operator==(const CopyAlong&) const = default;
 };
 

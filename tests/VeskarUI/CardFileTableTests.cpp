@@ -63,6 +63,36 @@ TEST_F(CardFileTableTest, TheRowsFollowACopy) {
     EXPECT_EQ(status(clip), "Same name on FAKE Work, but a different file");
 }
 
+// A copy accepted while another card's copy to the drive runs waits for its
+// turn (and gets ready once it comes): none of its files is being copied yet,
+// and none reads so, however long the wait.
+TEST_F(CardFileTableTest, ACopyWaitingForItsTurnCopiesNoRowYet) {
+    AppModel& m = startWithCard();
+    check("C1", smallCheck());
+    CardFileTable table(m, record("C1"));
+    show(table);
+    const auto status = [&](const QString& id) { return indexOf(table, id).siblingAtColumn(3).data().toString(); };
+    VerifiedCopy::Plan plan;
+    for (const QString& source : {QString("PRIVATE/A001.MOV"), QString("DCIM/100/IMG_0001.CR3")}) {
+        VerifiedCopy::Item item;
+        item.source = source;
+        plan.items.push_back(item);
+    }
+    setCopyPlan(m, "C1", plan);
+    m.openCard("C1").setCopyWaiting("FAKE Work");
+    m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{0, 2, "", 0, 2000});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status("PRIVATE/A001.MOV"), "Waiting to copy");
+    EXPECT_EQ(status("DCIM/100/IMG_0001.CR3"), "Waiting to copy");
+    EXPECT_EQ(status("group|Unknown camera|2024-05-03|video"), "Copying \u00B7 0 of 1 copied");
+
+    dropCardValue(m, "C1", &CardSession::dropCopyWaiting);
+    m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{1, 2, "A001.MOV", 0, 2000});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status("PRIVATE/A001.MOV"), "Copying\u2026") << "its turn came";
+    EXPECT_EQ(status("DCIM/100/IMG_0001.CR3"), "Waiting to copy");
+}
+
 TEST_F(CardFileTableTest, OpenGroupsAndTheSelectionOutlastProgressAndNewChecks) {
     AppModel& m = startWithCard();
     check("C1", smallCheck());

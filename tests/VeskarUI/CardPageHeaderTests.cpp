@@ -172,6 +172,48 @@ TEST_F(CardPageTest, APartCopyFillsTheRingOnlyByTheClipsItCopies) {
     }
 }
 
+// Clips copied with their XML companions (a Sony or Canon card): the copy's
+// files outnumber the clips, and the ring counts and fills by the clips alone.
+// Copying two of four red clips with their XMLs, the ring never reads none left
+// nor closes green while clips are on the card alone.
+TEST_F(CardPageTest, ClipsCopiedWithTheirXMLCountAndFillTheRingByTheClipsAlone) {
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    check(result({file("A/1.MP4", Status::red), file("A/2.MP4", Status::red), file("B/3.MP4", Status::red),
+                  file("B/4.MP4", Status::red)}));
+    VerifiedCopy::Plan plan;
+    for (const QString& clip : {QString("A/1.MP4"), QString("A/2.MP4")}) {
+        VerifiedCopy::Item item;
+        item.source = clip;
+        item.size = 1000;
+        plan.items.push_back(item);
+        VerifiedCopy::Item xml;
+        xml.source = QString(clip).replace(".MP4", "M01.XML");
+        xml.xmlFor = clip;
+        plan.items.push_back(xml);
+    }
+    setCopyPlan(m, "C1", plan);
+    const struct {
+        int file;
+        int64_t done;
+        int64_t remaining;
+        double onDrive;
+    } cases[] = {
+        {1, 0, 4, 0.0},          // the first clip
+        {2, 1000, 3, 0.25},      // its XML: the first clip is over
+        {3, 1000, 3, 0.25},      // the second clip
+        {4, 2000, 2, 0.5},       // its XML: two clips on the drive, two on the card alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{c.file, 4, "A/1.MP4", c.done, 2000}, std::nullopt);
+        const auto ring = std::get<HeaderRing::ToCopy>(header().content.ring);
+        EXPECT_EQ(ring.remaining, c.remaining);
+        EXPECT_NEAR(ring.onDrive, c.onDrive, 1e-9);
+    }
+}
+
 TEST_F(CardPageTest, CheckingShowsItsProgressBeforeTheCardDetail) {
     AppModel& m = startWith();
     plug("W1");
