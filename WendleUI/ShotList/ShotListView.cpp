@@ -191,11 +191,13 @@ QWidget* ShotListView::buildHeader() {
     auto* words = new QVBoxLayout;
     words->setSpacing(4);
     title_ = new PlanningLabel(QString(), planningFont(34, QFont::Black, -1.4), Planning::ink(), header);
+    // The board's title is the user's, of any length: it wraps, leaving the buttons beside it their place.
+    title_->setWordWrap(true);
     words->addWidget(title_);
     counts_ = new PlanningLabel(QString(), Look::digitsFont(12.5), Planning::inkSoft(), header);
     words->addWidget(counts_);
-    row->addLayout(words);
-    row->addStretch(1);
+    // The title takes the room the buttons leave.
+    row->addLayout(words, 1);
 
     modeSwitch_ = new QWidget(header);
     // 200 wide, or as wide as its words need in the desktop's font.
