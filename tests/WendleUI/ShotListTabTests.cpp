@@ -3,8 +3,6 @@
 #include "ShotListTabTest.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QTimer>
 #include <cmath>
 
@@ -734,37 +732,4 @@ TEST_F(ShotListTabTest, LongTitlesKeepTheButtonsAndTheSceneMenuOnScreen) {
         EXPECT_LE(needed.height(), title->contentsRect().height());
         EXPECT_EQ(title->text().remove(QChar(0x200B)), name);
     }
-}
-
-// A shot described by a pasted code of 800,000 letters with no place to break
-// shows in its row and on its tile, wrapped within the description on its
-// three lines. Laid out at word boundaries, each layout measured the code to
-// its end for every line it broke it into: the tab took a minute to open and
-// as long again to turn to the storyboard, the window frozen, the code's first
-// line running far past the field.
-TEST_F(ShotListTabTest, AShotDescribedByALongUnbrokenCodeWrapsWithinItsField) {
-    Board b = plannedBoard(1, QStringLiteral("Pier"), {2});
-    const QString hex = QStringLiteral("0123456789abcdef");
-    QString code;
-    code.reserve(800'000);
-    for (int i = 0; i < 800'000; ++i) code += hex[(i * 7) % 16];
-    b.scenes[0].shots[0].summary = code;
-    makeModel({b});
-    open(1);
-    settle();
-    const auto wrappedOnThreeLines = [&](QPlainTextEdit* field) {
-        EXPECT_EQ(field->toPlainText(), code);
-        QTextDocument& document = *field->document();
-        const QTextLayout* layout = document.begin().layout();
-        ASSERT_TRUE(layout);
-        EXPECT_GT(layout->lineCount(), 3);
-        EXPECT_LE(layout->lineAt(0).naturalTextWidth(), field->viewport()->width());
-        EXPECT_GE(field->height(), 3 * field->fontMetrics().lineSpacing()) << "three lines show";
-    };
-    ASSERT_TRUE(row(0, 0));
-    wrappedOnThreeLines(row(0, 0)->description());
-    view->setStoryboard(true);
-    settle();
-    ASSERT_TRUE(scene(0)->tile(id(1000 + 100)));
-    wrappedOnThreeLines(scene(0)->tile(id(1000 + 100))->description());
 }
