@@ -5,7 +5,9 @@
 // the bare rows and at most 400 ms; a keystroke at most 8 ms. Release build;
 // offscreen. The tab runs over the program's own model in a data folder of
 // its own: its saves wait half a second and run on the save queue, off the
-// GUI thread, as they do while the user types.
+// GUI thread, as they do while the user types. Then the tab of one shot
+// described by 800,000 letters with no place to break (a pasted code), against
+// the same letters broken into words every eight: at most 4 times as long.
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/SystemPasteboard.h"
 #include "WendleModel/WendleModel.h"
@@ -55,6 +57,28 @@ Board longBoard() {
         shot.done = i % 3 == 0;
         b.scenes[std::size_t(i % kScenes)].shots.push_back(shot);
     }
+    ShotList::renumber(b.scenes);
+    return b;
+}
+
+// A board of one shot described by 800,000 letters, broken into words every
+// `word` letters, or not at all when `word` is 0.
+Board describedBoard(int word) {
+    Board b(QUuid::createUuid(), QStringLiteral("Code"), QString(), LayoutKind::blank, Date::now());
+    const QString hex = QStringLiteral("0123456789abcdef");
+    QString code;
+    code.reserve(900'000);
+    for (int i = 0; i < 800'000; ++i) {
+        if (word > 0 && i > 0 && i % word == 0) code += u' ';
+        code += hex[(i * 7) % 16];
+    }
+    ShotScene scene;
+    scene.id = QUuid::createUuid();
+    scene.title = QStringLiteral("Scene 1");
+    Shot shot = Board::blankShot();
+    shot.summary = code;
+    scene.shots.push_back(shot);
+    b.scenes = {scene};
     ShotList::renumber(b.scenes);
     return b;
 }
@@ -128,7 +152,9 @@ int main(int argc, char** argv) {
     const QString name = QStringLiteral("veskar wendle");
     QDir().mkpath(dir.path() + u'/' + name);
     const Board board = longBoard();
-    Storage(dir.path() + u'/' + name, dir.path()).saveBoards({board});
+    const Board coded = describedBoard(0);
+    const Board worded = describedBoard(8);
+    Storage(dir.path() + u'/' + name, dir.path()).saveBoards({board, coded, worded});
     const std::unique_ptr<WendleModel> live = WendleModel::live(name);
     WendleModel& model = *live;
     model.setScreen(WendleModel::Screen::board(board.id));
@@ -139,12 +165,25 @@ int main(int argc, char** argv) {
         story = std::min(story, showTab(model, board.id, true));
     }
     const double key = keystrokes(model, board.id);
+    double code = 1e300, words = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        for (const bool storyboard : {false, true}) {
+            model.setScreen(WendleModel::Screen::board(coded.id));
+            code = std::min(code, showTab(model, coded.id, storyboard));
+            model.setScreen(WendleModel::Screen::board(worded.id));
+            words = std::min(words, showTab(model, worded.id, storyboard));
+        }
+    }
     std::printf("shots tab of %d shots in %d scenes, best of %d:\n", kShots, kScenes, kRuns);
     std::printf("  table      %8.2f ms to the first paint, ratio %.2f\n", table, table / std::max(bare, 0.001));
     std::printf("  storyboard %8.2f ms to the first paint, ratio %.2f\n", story, story / std::max(bare, 0.001));
     std::printf("  bare rows  %8.2f ms\n", bare);
     std::printf("  slowest of %d keystrokes in a description %6.2f ms\n", kKeys, key);
-    const bool met = std::max(table, story) <= 400 && std::max(table, story) <= 1.5 * std::max(bare, 0.001) && key <= 8;
-    std::printf("goal (<= 400 ms and <= 1.5x the bare rows to show, <= 8 ms a keystroke): %s\n", met ? "met" : "NOT met");
+    std::printf("  one shot of an unbroken code %8.2f ms, of words %8.2f ms, ratio %.2f\n", code, words,
+                code / std::max(words, 0.001));
+    const bool met = std::max(table, story) <= 400 && std::max(table, story) <= 1.5 * std::max(bare, 0.001) && key <= 8 &&
+                     code <= 4 * std::max(words, 0.001);
+    std::printf("goal (<= 400 ms and <= 1.5x the bare rows to show, <= 8 ms a keystroke, a code <= 4x words): %s\n",
+                met ? "met" : "NOT met");
     return 0;
 }

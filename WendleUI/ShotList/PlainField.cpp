@@ -34,8 +34,15 @@ void PlainField::fitWidth(int least, int most) {
 void PlainField::refit() {
     if (most_ <= 0) return;
     const QString shown = text().isEmpty() ? placeholderText() : text();
-    const int wanted = fontMetrics().horizontalAdvance(shown) + 8;
-    setFixedWidth(std::clamp(wanted, least_, most_));
+    wanted_ = std::clamp(fontMetrics().horizontalAdvance(shown) + 8, least_, most_);
+    setMinimumWidth(least_);
+    setMaximumWidth(wanted_);
+    updateGeometry();
+}
+
+QSize PlainField::sizeHint() const {
+    const QSize own = QLineEdit::sizeHint();
+    return most_ > 0 ? QSize(wanted_, own.height()) : own;
 }
 
 void PlainField::applyColour() {

@@ -2,6 +2,7 @@
 
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/ShotList/ShotListWords.h"
+#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/TypedText.h"
 
@@ -32,6 +33,8 @@ ShotDescription::ShotDescription(std::function<void(const QString&)> typed, QWid
     viewport()->setAutoFillBackground(false);
     setBackgroundVisible(false);
     document()->setDocumentMargin(kDescriptionMargin);
+    // A pasted code of thousands of letters is laid out in time growing with its length.
+    wrapLongWordsAnywhere(*document());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         fit();

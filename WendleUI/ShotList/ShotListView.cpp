@@ -19,6 +19,7 @@
 #include "WendleUI/ShotList/ShotProgressStrip.h"
 #include "WendleUI/ShotList/ShotRow.h"
 #include "WendleUI/ShotList/StoryTile.h"
+#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/ReturnPress.h"
 #include "WendleUI/Small/SwitchSegment.h"
@@ -97,6 +98,8 @@ void offerAdding(QPushButton& shot, bool on) {
                           : QString());
 }
 
+// Letters in a row before the board's title may break among them.
+constexpr int kUnbrokenRun = 24;
 constexpr int kListSide = 20;  // 28 less the 8 the scenes keep for the drop bars
 // A scene's header, column titles and add row, before they are laid out.
 constexpr int kGuessedSceneFrame = 130;
@@ -191,11 +194,13 @@ QWidget* ShotListView::buildHeader() {
     auto* words = new QVBoxLayout;
     words->setSpacing(4);
     title_ = new PlanningLabel(QString(), planningFont(34, QFont::Black, -1.4), Planning::ink(), header);
+    // The board's title is the user's, of any length: it wraps, leaving the buttons beside it their place.
+    title_->setWordWrap(true);
     words->addWidget(title_);
     counts_ = new PlanningLabel(QString(), Look::digitsFont(12.5), Planning::inkSoft(), header);
     words->addWidget(counts_);
-    row->addLayout(words);
-    row->addStretch(1);
+    // The title takes the room the buttons leave.
+    row->addLayout(words, 1);
 
     modeSwitch_ = new QWidget(header);
     // 200 wide, or as wide as its words need in the desktop's font.
@@ -293,7 +298,8 @@ void ShotListView::follow() {
         shots += scene.shots.size();
         done += std::size_t(std::count_if(scene.shots.begin(), scene.shots.end(), [](const Shot& s) { return s.done; }));
     }
-    title_->setText(board->title.isEmpty() ? ShotListWords::shotList() : board->title);
+    // A title written as one long run (a file's name) may break anywhere too.
+    title_->setText(withBreaksInLongRuns(board->title.isEmpty() ? ShotListWords::shotList() : board->title, kUnbrokenRun));
     counts_->setText(ShotListWords::counts(shots, board->scenes.size(), done));
     copy_->setEnabled(shots > 0);
     empty_->setVisible(board->scenes.empty());

@@ -88,7 +88,28 @@ void shotListStates(const QString& suffix, const std::function<void(QWidget&, co
         feature.scenes[0].shots.push_back(
             listShot(QStringLiteral("Shot"), Framing::medium, Movement::handheld, QStringLiteral("35mm"), i < 150));
     ShotList::renumber(feature.scenes);
-    store->saveBoards({listed, bare, feature});
+    // Words longer than their places: a scene's title, location and day, a shot's description and talent, with emoji.
+    Board wordy(QUuid::createUuid(), QStringLiteral("Harbour launch film for the Northwind ferry company 🚢⚓ director's cut"),
+                QString(), LayoutKind::blank, Date::now());
+    ShotScene quayside{QUuid::createUuid(),
+                       QStringLiteral("The long quayside walk at first light where Maya meets the harbour master 🌅🎬"),
+                       QStringLiteral("North pier, berth 14, beside the old customs house and the fish market hall"),
+                       QStringLiteral("Wednesday 18 November 2025, call time 05:30, wrap by 11:00"), {}};
+    quayside.shots = {listShot(QStringLiteral("Maya walks the whole length of the quay 🚶‍♀️ past the nets, the gulls and the "
+                                              "ropes, stops at the bollard and looks back at the ferry leaving; hold on her "
+                                              "face until the horn sounds twice and the mist closes in 🌫️"),
+                               Framing::extremeClose, Movement::dollyBack, QStringLiteral("100mm macro + diopter")),
+                      listShot(QStringLiteral("Supercalifragilisticexpialidociousharbourmasterwalkingthroughtheliftingmist"),
+                               Framing::mediumClose, Movement::whipPan, QStringLiteral("24-70mm"), true)};
+    quayside.shots[0].talent = QStringLiteral("Maya Lind, the harbour master and twelve extras 👥");
+    quayside.shots[0].audio = QStringLiteral("Wild track, gulls, horn");
+    quayside.shots[0].angle = QStringLiteral("Over the shoulder, low");
+    quayside.shots[0].length = QStringLiteral("0:45:00");
+    quayside.shots[0].mustHave = true;
+    quayside.shots[0].setup = QStringLiteral("ABCDEFGH");
+    wordy.scenes = {quayside};
+    ShotList::renumber(wordy.scenes);
+    store->saveBoards({listed, bare, feature, wordy});
     WendleModel m(store);
     auto pasteboard = std::make_shared<SystemPasteboard>(QApplication::clipboard());
     const auto noPhoto = [](const QString&) { return QString(); };
@@ -143,6 +164,21 @@ void shotListStates(const QString& suffix, const std::function<void(QWidget&, co
         many.show();
         settle();
         save(many, "shot-list-many-shots" + suffix);
+    }
+    {
+        ShotListView words(m, wordy.id, pasteboard, noPhoto);
+        words.resize(1440, 700);
+        words.show();
+        settle();
+        save(words, "shot-list-long-texts" + suffix);
+        words.resize(980, 700);
+        settle();
+        save(words, "shot-list-long-texts-narrow" + suffix);
+        words.setStoryboard(true);
+        words.resize(1000, 800);
+        settle();
+        save(words, "shot-list-long-texts-storyboard" + suffix);
+        words.setStoryboard(false);
     }
     ShotListView empty(m, bare.id, pasteboard, noPhoto);
     empty.resize(1200, 760);

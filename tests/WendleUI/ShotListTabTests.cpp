@@ -687,3 +687,49 @@ TEST_F(ShotListTabTest, ItsSymbolsFollowASwitchToDark) {
         }
     }
 }
+
+// Long words of the user's own, a board's title and a scene's title, place and
+// day, keep to the tab's width: the header's buttons and the scene's count and
+// menu stay on screen, and the whole title still reads, also one written as a
+// file's name, without a space.
+TEST_F(ShotListTabTest, LongTitlesKeepTheButtonsAndTheSceneMenuOnScreen) {
+    const QString titles[] = {
+        QStringLiteral("Harbour launch film for the Northwind ferry company 🚢⚓ with the director's cut, the festival cut "
+                       "and the cut for the ferry's own screens"),
+        QStringLiteral("harbour_launch_film_northwind_ferry_company_2025_directors_cut_festival_cut_final_v3"),
+    };
+    for (const QString& name : titles) {
+        SCOPED_TRACE(name.toStdString());
+        Board b = plannedBoard(1, name, {2}, {1});
+        ShotScene& s = b.scenes[0];
+        s.title = QStringLiteral("The long quayside walk at first light where Maya meets the harbour master 🌅");
+        s.location = QStringLiteral("North pier, berth 14, beside the old customs house and the fish market hall");
+        s.day = QStringLiteral("Wednesday 18 November 2025, call time 05:30, wrap by 11:00 at the latest");
+        view.reset();
+        makeModel({b});
+        open(1, {1200, 800});
+        settle();
+        const QWidget* viewport = view->scrollArea()->viewport();
+        const auto onScreen = [&](const QWidget* w) {
+            const QRect at(w->mapTo(viewport, QPoint(0, 0)), w->size());
+            return viewport->rect().contains(at);
+        };
+        EXPECT_FALSE(view->scrollArea()->horizontalScrollBar()->isVisible()) << "nothing of the list reaches past the tab";
+        for (const QWidget* w : {static_cast<const QWidget*>(view->copyButton()),
+                                 static_cast<const QWidget*>(view->addShotButton()),
+                                 static_cast<const QWidget*>(view->storyboardButton())})
+            EXPECT_TRUE(onScreen(w)) << w->objectName().toStdString();
+        SceneHeader* header = scene(0)->header();
+        EXPECT_TRUE(onScreen(header->menuButton()));
+        EXPECT_TRUE(onScreen(header->doneLabel()));
+        EXPECT_EQ(header->doneLabel()->text(), QStringLiteral("1 of 2 done"));
+        // The board's title wraps rather than being cut: its words all show.
+        QLabel* title = view->title();
+        EXPECT_TRUE(onScreen(title));
+        const QRect needed = title->fontMetrics().boundingRect(QRect(0, 0, title->contentsRect().width(), 10000),
+                                                               Qt::TextWordWrap, title->text());
+        EXPECT_LE(needed.width(), title->contentsRect().width());
+        EXPECT_LE(needed.height(), title->contentsRect().height());
+        EXPECT_EQ(title->text().remove(QChar(0x200B)), name);
+    }
+}

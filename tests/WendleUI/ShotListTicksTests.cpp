@@ -161,3 +161,29 @@ TEST_F(ShotListTabTest, AStripOfManyShotsStillShowsWhatIsDone) {
     EXPECT_GT(blues, 0) << "the next shot is marked";
     EXPECT_NEAR(lastGreen, bar.width() / 2, 4) << "the done shots take their share of the bar";
 }
+
+// Ticks made in the tab, by a click and by the keyboard, undone and done
+// again, are in the boards file: the list opened again from it shows them.
+TEST_F(ShotListTabTest, TicksMadeAndRedoneAreThereWhenTheListIsOpenedAgain) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {2, 1}, {1})});
+    open(1);
+    clickAt(row(0, 1)->tick(), {9, 9});
+    ShotTick* third = row(1, 0)->tick();
+    third->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(third, Qt::Key_Space);
+    EXPECT_EQ(view->strip()->count()->text(), QStringLiteral("3 of 3 done \u00B7 that's a wrap"));
+    model->undo();
+    EXPECT_FALSE(row(1, 0)->tick()->done());
+    model->redo();
+    EXPECT_TRUE(row(1, 0)->tick()->done());
+    model->saveNow();
+    view.reset();
+    model.reset();
+
+    makeModel();
+    open(1);
+    for (const Shot& s : model->board(id(1))->shots()) EXPECT_TRUE(s.done) << s.number.toStdString();
+    EXPECT_TRUE(row(0, 1)->tick()->done());
+    EXPECT_TRUE(row(1, 0)->tick()->done());
+    EXPECT_EQ(view->strip()->count()->text(), QStringLiteral("3 of 3 done \u00B7 that's a wrap"));
+}
