@@ -1,5 +1,7 @@
 #include "VeskarUI/Setup/ScrollingColumn.h"
 
+#include "VeskarUI/Setup/KeyboardInView.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -14,6 +16,7 @@ QVBoxLayout* scrollingColumn(QWidget* page, QWidget* heading, const QString& nam
     column->setContentsMargins(0, 0, 0, 4);
     column->setSpacing(spacing);
     scroll->setWidget(inner);
+    new KeyboardInView(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     inner->setAutoFillBackground(false);
     auto* frame = new QVBoxLayout(page);

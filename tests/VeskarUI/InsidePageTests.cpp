@@ -28,6 +28,8 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QTimer>
@@ -301,3 +303,46 @@ TEST_F(InsidePageTest, NotesAndProblemsFollowTheDraft) {
 }
 
 }  // namespace
+
+// With more folders than the page shows, the keyboard coming into the page
+// from the bottom bar (Shift+Tab from Back) or from the page's own step (Tab) scrolls
+// to the control it lands on; a click, on a control already in sight, never
+// moves the page under the pointer.
+TEST_F(InsidePageTest, TheKeyboardComingIntoALongPageScrollsToWhereItLands) {
+    AppModel& m = onInsidePage();
+    std::vector<Folder> many;
+    for (int i = 0; i < 14; ++i) many.emplace_back(QStringLiteral("Folder %1").arg(i), When::always, Role::plain);
+    setDraft(many);
+    Wizard w(m);
+    auto* scroll = w.page()->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page must be longer than its view";
+    const auto inView = [&](QWidget* control) {
+        const QRect at(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+        return scroll->viewport()->rect().contains(at);
+    };
+
+    auto* back = w.questions()->findChild<SetupButton*>("back");
+    ASSERT_TRUE(back);
+    back->setFocus(Qt::TabFocusReason);
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.page()->chip(Chip::emptyFolder));
+    EXPECT_TRUE(inView(w.page()->chip(Chip::emptyFolder))) << "scrolled to " << bar->value();
+
+    bar->setValue(bar->maximum());
+    w.questions()->findChild<StepsBar*>()->findChild<QWidget*>("step4")->setFocus(Qt::TabFocusReason);
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.row(0)->nameField());
+    EXPECT_TRUE(inView(w.row(0)->nameField())) << "scrolled to " << bar->value();
+
+    // The bottom of the page by the scroll bar, then a click on the lowest
+    // control in sight: the page stays where it is.
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    AddButton* lowest = w.page()->chip(Chip::emptyFolder);
+    ASSERT_TRUE(inView(lowest));
+    back->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(w.page()->chip(Chip::audio), Qt::LeftButton);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
