@@ -1,12 +1,11 @@
 #include "VeskarUI/Setup/ScrollingColumn.h"
 
-#include "VeskarUI/Setup/KeyboardInView.h"
+#include "VeskarUI/Setup/PageScroll.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 QVBoxLayout* scrollingColumn(QWidget* page, QWidget* heading, const QString& name, int spacing) {
-    auto* scroll = new QScrollArea(page);
+    auto* scroll = new PageScroll(page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -16,7 +15,6 @@ QVBoxLayout* scrollingColumn(QWidget* page, QWidget* heading, const QString& nam
     column->setContentsMargins(0, 0, 0, 4);
     column->setSpacing(spacing);
     scroll->setWidget(inner);
-    new KeyboardInView(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     inner->setAutoFillBackground(false);
     auto* frame = new QVBoxLayout(page);

@@ -305,9 +305,9 @@ TEST_F(InsidePageTest, NotesAndProblemsFollowTheDraft) {
 }  // namespace
 
 // With more folders than the page shows, the keyboard coming into the page
-// from the bottom bar (Shift+Tab from Back) or from the page's own step (Tab) scrolls
-// to the control it lands on; a click, on a control already in sight, never
-// moves the page under the pointer.
+// from the bottom bar (Shift+Tab from Back) or from the page's own step (Tab),
+// and going on down it by Tab, scrolls to the control it lands on; a click, on
+// a control already in sight, never moves the page under the pointer.
 TEST_F(InsidePageTest, TheKeyboardComingIntoALongPageScrollsToWhereItLands) {
     AppModel& m = onInsidePage();
     std::vector<Folder> many;
@@ -335,6 +335,12 @@ TEST_F(InsidePageTest, TheKeyboardComingIntoALongPageScrollsToWhereItLands) {
     w.key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), w.row(0)->nameField());
     EXPECT_TRUE(inView(w.row(0)->nameField())) << "scrolled to " << bar->value();
+    // On down the page by Tab, every control it passes is in sight.
+    for (int i = 0; i < 200 && QApplication::focusWidget() != w.page()->chip(Chip::emptyFolder); ++i) {
+        w.key(Qt::Key_Tab);
+        ASSERT_TRUE(w.page()->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_TRUE(inView(QApplication::focusWidget())) << s(QApplication::focusWidget()->accessibleName());
+    }
 
     // The bottom of the page by the scroll bar, then a click on the lowest
     // control in sight: the page stays where it is.
