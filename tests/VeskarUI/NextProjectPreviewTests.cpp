@@ -214,6 +214,18 @@ struct PreviewWindow : SetupWindow {
 class PreviewPanel : public ModelFixture {
 protected:
     void SetUp() override { ensureApplication(); }
+    // A new set-up of a working drive (not plugged in) at its top, grouped by `levels`.
+    AppModel& onTopGroupedBy(const std::vector<Level>& levels) {
+        {
+            Catalog c(space.catalogPath());
+            catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
+        }
+        AppModel& m = start(&previewJune2026);
+        EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+        m.setup().setupPlace(Place::top());
+        m.setup().setupGrouping(levels, true);
+        return m;
+    }
 };
 
 TEST_F(PreviewPanel, TheHighlightFollowsThePageAndTheSampleCardOutlivesIt) {
@@ -471,14 +483,7 @@ double inkMiddle(PreviewLineRow* row, QWidget* part) {
 
 // A folder's name stands level with its note, in the row's middle.
 TEST_F(PreviewPanel, ANameStandsLevelWithItsNote) {
-    {
-        Catalog c(space.catalogPath());
-        catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
-    }
-    AppModel& m = start(&previewJune2026);
-    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
-    m.setup().setupPlace(Place::top());
-    m.setup().setupGrouping({Level::fixed("Edits")}, true);
+    AppModel& m = onTopGroupedBy({Level::fixed("Edits")});
     PreviewWindow w(m);
     QCoreApplication::processEvents();
     PreviewLineRow* edits = w.line("Edits");
@@ -562,18 +567,10 @@ TEST_F(PreviewPanel, ANewSetupSavesTheFoldersThePreviewShowed) {
     EXPECT_EQ(topNames(work.mountPoint() + "/Clients"), QStringList({"Acme"})) << "nothing was written to the drive";
 }
 
-}  // namespace
 // Three levels deep the project's line still has room for the whole name:
 // its short note "new" takes no more than its word, and the name is not cut.
 TEST_F(PreviewPanel, AShortNoteLeavesTheNameBesideItWhole) {
-    {
-        Catalog c(space.catalogPath());
-        catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
-    }
-    AppModel& m = start(&previewJune2026);
-    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
-    m.setup().setupPlace(Place::top());
-    m.setup().setupGrouping({Level::year(), Level::fixed("Client work"), Level::client()}, true);
+    AppModel& m = onTopGroupedBy({Level::year(), Level::fixed("Client work"), Level::client()});
     PreviewWindow w(m);
     QCoreApplication::processEvents();
     PreviewLineRow* project = nullptr;
@@ -587,3 +584,5 @@ TEST_F(PreviewPanel, AShortNoteLeavesTheNameBesideItWhole) {
     EXPECT_GE(pieces->width(), pieces->sizeHint().width()) << "the name is cut";
     EXPECT_TRUE(pieces->toolTip().isEmpty()) << "a whole name has no tip";
 }
+
+}  // namespace
