@@ -11,12 +11,42 @@ PageScroll::~PageScroll() { qApp->removeEventFilter(this); }
 // the whole of the widget would centre a tall list far past its box.
 bool PageScroll::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
+bool PageScroll::within(QObject* watched) const {
+    return watched->isWidgetType() && widget() && widget()->isAncestorOf(static_cast<QWidget*>(watched));
+}
+
 bool PageScroll::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;
-    switch (static_cast<QFocusEvent*>(event)->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::OtherFocusReason: bringIntoSight(static_cast<QWidget*>(watched)); break;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!within(watched)) break;
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::OtherFocusReason:
+            keyboardLast_ = true;
+            bringIntoSight(static_cast<QWidget*>(watched));
+            break;
+        case Qt::MouseFocusReason: keyboardLast_ = false; break;
+        default: break;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (within(watched)) keyboardLast_ = true;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window()) keyboardLast_ = false;
+        break;
+    case QEvent::Resize:
+        // Seen before the page lays its children out anew: followed once it has.
+        if (watched != widget() || !keyboardLast_) break;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (keyboardLast_ && QApplication::focusWidget()) bringIntoSight(QApplication::focusWidget());
+            },
+            Qt::QueuedConnection);
+        break;
     default: break;
     }
     return false;
