@@ -6,9 +6,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+// A long drive's or folder's name gives way at the end of the one line, with
+// the whole title as its tip, rather than the centred title running out of
+// both sides of the window.
 SetupFrame::SetupFrame(const QString& title, QSize size, QWidget* parent)
-    : QWidget(parent), title_(plainLabel(title, Look::font(12, QFont::Medium), Look::secondary, this)) {
+    : QWidget(parent), title_(limitedLabel(1, Look::font(12, QFont::Medium), Look::secondary, this)) {
     setObjectName(QStringLiteral("setupFrame"));
+    title_->setText(title);
+    title_->setContentsMargins(16, 0, 16, 0);
     setFixedSize(size);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);

@@ -28,7 +28,8 @@ NextProjectPreview::NextProjectPreview(AppModel& model, PreviewCard& card, QWidg
     auto* header = new QVBoxLayout;
     header->setContentsMargins(16, 14, 16, 8);
     header->setSpacing(2);
-    heading_ = plainLabel(QString(), Look::font(13, QFont::DemiBold), 1.0, this);
+    // A long drive's name wraps the heading onto a second line, then ends in "…".
+    heading_ = limitedLabel(2, Look::font(13, QFont::DemiBold), 1.0, this);
     heading_->setObjectName(QStringLiteral("previewHeading"));
     header->addWidget(heading_);
     header->addWidget(inkLabel(WizardTexts::previewSubtitle(), Look::font(11.5), Look::secondary, this));

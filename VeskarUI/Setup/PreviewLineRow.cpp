@@ -2,6 +2,7 @@
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/InkFollower.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Pieces.h"
 #include "VeskarUI/Kit/SymbolLabel.h"
@@ -28,6 +29,11 @@ PreviewLineRow::PreviewLineRow(const PreviewLines::Line& line, bool computer, bo
         12, this);
     icon->setObjectName(QStringLiteral("previewSymbol"));
     row->addWidget(icon);
+    // The notes' own words stand whole (the name gives way first); a longer
+    // note names a drive ("on …"): it gives way with "…", whole in its tip,
+    // rather than widening every line past the panel.
+    constexpr qsizetype noteWords = 24;  // "only if card has photos", the longest of their own
+    const bool longNote = line.meta.size() > noteWords;
     const QFont::Weight weight = line.page == PreviewLines::Page::name ? QFont::DemiBold : QFont::Normal;
     if (line.pieces) {
         // The name gives way before its note, as a plain name does.
@@ -42,17 +48,25 @@ PreviewLineRow::PreviewLineRow(const PreviewLines::Line& line, bool computer, bo
         name->setObjectName(QStringLiteral("previewName"));
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // Deep in the tree the indent and the note leave little room: the
-        // name may shrink to its first letters and "…".
-        name->setMinimumWidth(std::min(name->sizeHint().width(), name->fontMetrics().averageCharWidth() * 3));
+        // name may shrink to its first letters and "…". Beside a note naming
+        // a long drive, the note gives way first: the folder's name keeps a
+        // dozen letters.
+        const int letters = longNote ? 12 : 3;
+        name->setMinimumWidth(std::min(name->sizeHint().width(), name->fontMetrics().averageCharWidth() * letters));
         row->addWidget(name);
     }
     row->addStretch(1);
     row->addSpacing(6);
     const bool blue = line.isNew && line.made;
-    auto* meta = new QLabel(line.meta, this);
+    auto* meta = new LineLimitedLabel(1, this);
     meta->setObjectName(QStringLiteral("previewNote"));
-    meta->setTextFormat(Qt::PlainText);
     meta->setFont(Look::font(10.5, blue ? QFont::DemiBold : QFont::Normal));
+    meta->setText(line.meta);
+    meta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Never wider than its words, so the name beside it keeps all the room left.
+    meta->setMaximumWidth(meta->sizeHint().width());
+    meta->setMinimumWidth(longNote ? meta->fontMetrics().horizontalAdvance(line.meta.left(6) + QChar(0x2026))
+                                   : meta->sizeHint().width());
     InkFollower::follow(meta, [blue](const QPalette& p) { return blue ? Look::accentBlue(p) : Look::ink(p, Look::secondary); });
     row->addWidget(meta);
     setAccessibleName(line.meta.isEmpty() ? line.name : line.name + QStringLiteral(", ") + line.meta);

@@ -1,10 +1,11 @@
 #include "VeskarUI/Setup/ScrollingColumn.h"
 
-#include <QScrollArea>
+#include "VeskarUI/Setup/PageScroll.h"
+
 #include <QVBoxLayout>
 
 QVBoxLayout* scrollingColumn(QWidget* page, QWidget* heading, const QString& name, int spacing) {
-    auto* scroll = new QScrollArea(page);
+    auto* scroll = new PageScroll(page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

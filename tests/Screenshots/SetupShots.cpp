@@ -164,6 +164,11 @@ void setupStates(const QString& suffix, const std::function<void(QWidget&, const
     });
     openSetup(m, *m.drive("W1"), true);
     save(view, "setup-review-edit" + suffix);
+    // A folder on this computer named at the length a name may have: the title gives way.
+    shot("setup-title-long", [](AppModel::FolderSetup& f) {
+        f.name = QStringLiteral("Nordlicht Festival ").repeated(10).trimmed();
+        f.isComputer = true;
+    });
     m.setup().finishFolderSetup();
 }
 

@@ -28,6 +28,8 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +62,12 @@ QStringList rowNames(InsidePage* page) {
     return out;
 }
 
+// Whether all of `control` is in sight in the scroll area's view.
+bool inSight(QScrollArea* scroll, QWidget* control) {
+    const QRect at(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+    return scroll->viewport()->rect().contains(at);
+}
+
 class InsidePageTest : public ModelFixture {
 protected:
     void SetUp() override { ensureApplication(); }
@@ -75,6 +83,14 @@ protected:
         EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
         m.setup().setupPlace(AppModel::FolderSetup::Place::top());
         m.setup().setupGo(Page::inside);
+        return m;
+    }
+    // The same with fourteen plain folders: more than the page shows.
+    AppModel& onALongInsidePage() {
+        AppModel& m = onInsidePage();
+        std::vector<Folder> many;
+        for (int i = 0; i < 14; ++i) many.emplace_back(QStringLiteral("Folder %1").arg(i), When::always, Role::plain);
+        setDraft(many);
         return m;
     }
     const FolderTemplate& draft() { return model().setup().folderSetup()->draft; }
@@ -301,3 +317,77 @@ TEST_F(InsidePageTest, NotesAndProblemsFollowTheDraft) {
 }
 
 }  // namespace
+
+// With more folders than the page shows, the keyboard coming into the page
+// from the bottom bar (Shift+Tab from Back) or from the page's own step (Tab),
+// and going on down it by Tab, scrolls to the control it lands on; a click, on
+// a control already in sight, never moves the page under the pointer.
+TEST_F(InsidePageTest, TheKeyboardComingIntoALongPageScrollsToWhereItLands) {
+    AppModel& m = onALongInsidePage();
+    Wizard w(m);
+    auto* scroll = w.page()->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page must be longer than its view";
+    const auto inView = [&](QWidget* control) { return inSight(scroll, control); };
+
+    auto* back = w.questions()->findChild<SetupButton*>("back");
+    ASSERT_TRUE(back);
+    back->setFocus(Qt::TabFocusReason);
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.page()->chip(Chip::emptyFolder));
+    EXPECT_TRUE(inView(w.page()->chip(Chip::emptyFolder))) << "scrolled to " << bar->value();
+
+    bar->setValue(bar->maximum());
+    w.questions()->findChild<StepsBar*>()->findChild<QWidget*>("step4")->setFocus(Qt::TabFocusReason);
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.row(0)->nameField());
+    EXPECT_TRUE(inView(w.row(0)->nameField())) << "scrolled to " << bar->value();
+    // On down the page by Tab, every control it passes is in sight.
+    for (int i = 0; i < 200 && QApplication::focusWidget() != w.page()->chip(Chip::emptyFolder); ++i) {
+        w.key(Qt::Key_Tab);
+        ASSERT_TRUE(w.page()->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_TRUE(inView(QApplication::focusWidget())) << s(QApplication::focusWidget()->accessibleName());
+    }
+
+    // The bottom of the page by the scroll bar, then a click on the lowest
+    // control in sight: the page stays where it is.
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    AddButton* lowest = w.page()->chip(Chip::emptyFolder);
+    ASSERT_TRUE(inView(lowest));
+    back->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(w.page()->chip(Chip::audio), Qt::LeftButton);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+// Folders added from the keyboard push the chips down the page: the chip the
+// keyboard is on stays in sight, pressed again and again; added by clicks, the
+// page stays where the pointer left it.
+TEST_F(InsidePageTest, AChipPressedFromTheKeyboardStaysInSightAsFoldersAreAdded) {
+    AppModel& m = onALongInsidePage();
+    Wizard w(m);
+    auto* scroll = w.page()->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    const auto inView = [&](QWidget* control) { return inSight(scroll, control); };
+    w.questions()->findChild<SetupButton*>("back")->setFocus(Qt::TabFocusReason);
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    AddButton* chip = w.page()->chip(Chip::emptyFolder);
+    ASSERT_EQ(QApplication::focusWidget(), chip);
+    for (int i = 0; i < 4; ++i) {
+        w.key(Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inView(chip); })) << "out of sight after " << i + 1;
+    }
+    EXPECT_EQ(draft().inside.size(), 18u);
+
+    // By the mouse: the page is left where it is.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    AddButton* projectFiles = w.page()->chip(Chip::projectFiles);
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const int at = bar->value();
+    QTest::mouseClick(projectFiles, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(draft().inside.size(), 19u);
+    EXPECT_EQ(bar->value(), at);
+}

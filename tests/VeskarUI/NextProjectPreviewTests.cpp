@@ -214,6 +214,18 @@ struct PreviewWindow : SetupWindow {
 class PreviewPanel : public ModelFixture {
 protected:
     void SetUp() override { ensureApplication(); }
+    // A new set-up of a working drive (not plugged in) at its top, grouped by `levels`.
+    AppModel& onTopGroupedBy(const std::vector<Level>& levels) {
+        {
+            Catalog c(space.catalogPath());
+            catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
+        }
+        AppModel& m = start(&previewJune2026);
+        EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+        m.setup().setupPlace(Place::top());
+        m.setup().setupGrouping(levels, true);
+        return m;
+    }
 };
 
 TEST_F(PreviewPanel, TheHighlightFollowsThePageAndTheSampleCardOutlivesIt) {
@@ -290,6 +302,63 @@ TEST_F(PreviewPanel, ALongNameKeepsEveryNoteInTheColumn) {
     name->repaint();  // a cut name takes its tip as it is drawn
     EXPECT_EQ(name->toolTip(), Look::plainTip(longName)) << "the cut name is given whole";
     EXPECT_EQ(place->accessibleName(), longName + ", new \u00B7 when you save");
+}
+
+// A drive's name at the length a drive's label may have (32 letters): the
+// heading wraps within the panel, the drive's line and the picked folders'
+// "on <drive>" notes give way with "…" in the column (before the folders' own
+// short names), where they widened the lines past the panel and every line's
+// end was cut off at its edge.
+TEST_F(PreviewPanel, ALongDriveNameKeepsTheHeadingAndTheLinesInThePanel) {
+    const QString drive = "FAKE Wedding Season Footage 2026";
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", drive, DriveRole::working);
+    }
+    AppModel& m = start(&previewJune2026);
+    ASSERT_TRUE(m.drive("W1"));
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+    m.setup().setupPlace(Place::existing({"2025", "Acme"}));
+    m.setup().setupYearFolders(true);
+    PreviewWindow w(m);
+    QCoreApplication::processEvents();
+    NextProjectPreview* preview = w.preview();
+    const QRect panel(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+    const auto inPanel = [&](QWidget* widget) {
+        return panel.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    };
+
+    auto* heading = preview->findChild<QLabel*>("previewHeading");
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(s(heading->text()), "Your next project on " + s(drive));
+    EXPECT_TRUE(inPanel(heading));
+    EXPECT_GE(heading->height(), heading->heightForWidth(heading->width())) << "cut short";
+    EXPECT_LE(heading->minimumSizeHint().width(), heading->width()) << "the heading runs past its place";
+
+    auto* scroll = preview->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    const QRect seen(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+    int notes = 0;
+    for (PreviewLineRow* r : preview->lineRows()) {
+        EXPECT_TRUE(seen.contains(QRect(r->mapToGlobal(QPoint(0, 0)), r->size()))) << s(r->line().name);
+        auto* note = r->findChild<QLabel*>("previewNote");
+        ASSERT_TRUE(note);
+        if (note->text().isEmpty()) continue;
+        ++notes;
+        EXPECT_TRUE(seen.contains(QRect(note->mapToGlobal(QPoint(0, 0)), note->size()))) << s(note->text());
+    }
+    EXPECT_GE(notes, 2) << "the year's and the client's folders say where they are";
+    PreviewLineRow* acme = w.line("Acme");
+    ASSERT_TRUE(acme);
+    auto* note = acme->findChild<QLabel*>("previewNote");
+    note->repaint();  // a cut note takes its tip as it is drawn
+    EXPECT_EQ(note->text(), "on " + drive) << "the whole note, as a screen reader reads it";
+    EXPECT_EQ(note->toolTip(), Look::plainTip(note->text())) << "the cut note is given whole";
+    // The note gives way before the folder's own short name.
+    auto* name = acme->findChild<QLabel*>("previewName");
+    ASSERT_TRUE(name);
+    EXPECT_GE(name->width(), name->sizeHint().width()) << "Acme cut";
+    EXPECT_EQ(acme->accessibleName(), "Acme, on " + drive);
 }
 
 // The footer's path with a place folder named at length with no space in
@@ -414,14 +483,7 @@ double inkMiddle(PreviewLineRow* row, QWidget* part) {
 
 // A folder's name stands level with its note, in the row's middle.
 TEST_F(PreviewPanel, ANameStandsLevelWithItsNote) {
-    {
-        Catalog c(space.catalogPath());
-        catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
-    }
-    AppModel& m = start(&previewJune2026);
-    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
-    m.setup().setupPlace(Place::top());
-    m.setup().setupGrouping({Level::fixed("Edits")}, true);
+    AppModel& m = onTopGroupedBy({Level::fixed("Edits")});
     PreviewWindow w(m);
     QCoreApplication::processEvents();
     PreviewLineRow* edits = w.line("Edits");
@@ -503,6 +565,24 @@ TEST_F(PreviewPanel, ANewSetupSavesTheFoldersThePreviewShowed) {
     EXPECT_EQ(saved->inside.at(1).when, When::photo);
     EXPECT_EQ(topNames(work.mountPoint()), top);
     EXPECT_EQ(topNames(work.mountPoint() + "/Clients"), QStringList({"Acme"})) << "nothing was written to the drive";
+}
+
+// Three levels deep the project's line still has room for the whole name:
+// its short note "new" takes no more than its word, and the name is not cut.
+TEST_F(PreviewPanel, AShortNoteLeavesTheNameBesideItWhole) {
+    AppModel& m = onTopGroupedBy({Level::year(), Level::fixed("Client work"), Level::client()});
+    PreviewWindow w(m);
+    QCoreApplication::processEvents();
+    PreviewLineRow* project = nullptr;
+    for (PreviewLineRow* r : w.preview()->lineRows())
+        if (r->line().page == Page::name) project = r;
+    ASSERT_TRUE(project);
+    auto* pieces = project->findChild<Pieces*>();
+    auto* note = project->findChild<QLabel*>("previewNote");
+    ASSERT_TRUE(pieces && note);
+    EXPECT_EQ(s(note->text()), "new");
+    EXPECT_GE(pieces->width(), pieces->sizeHint().width()) << "the name is cut";
+    EXPECT_TRUE(pieces->toolTip().isEmpty()) << "a whole name has no tip";
 }
 
 }  // namespace

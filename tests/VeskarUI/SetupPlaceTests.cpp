@@ -9,6 +9,7 @@
 #include "VeskarUI/Kit/LinkButton.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Kit/SetupNote.h"
 #include "VeskarUI/Kit/SmallButton.h"
@@ -642,3 +643,41 @@ TEST_F(PlacePageTest, ADrivePulledOutWhileScannedOffersNoLayoutFromPartOfIt) {
 }
 
 }  // namespace
+
+// The keyboard coming into the folder list of a drive with many folders keeps
+// the list's box in sight, and the page where it is while the box is in sight:
+// it scrolls to the box, never to the middle of the rows the box holds (most of
+// them out of sight inside it).
+TEST_F(PlacePageTest, TheKeyboardComingIntoALongFolderListKeepsItsBoxInSight) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    QStringList many;
+    for (int i = 0; i < 40; ++i) many << QStringLiteral("Project %1/a.txt").arg(i, 2, 10, QChar(u'0'));
+    ASSERT_TRUE(makeTree(work.mountPoint(), many));
+    AppModel& m = openOn(work);
+    m.setup().setupPlace(Place::existing({}));
+    SetupWindow w(m);
+    auto* page = w.page<PlacePage>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(listed());
+    QCoreApplication::processEvents();
+    FolderPicker* p = page->picker();
+    auto* box = p->findChild<QScrollArea*>("pickerScroll");
+    ASSERT_TRUE(box);
+    ASSERT_GT(p->list()->height(), 3 * box->height()) << "the rows must run far past their box";
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the page must be longer than its view";
+    p->list()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), p->list());
+    const QRect at(box->mapTo(scroll->viewport(), QPoint(0, 0)), box->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(at))
+        << "the box at " << at.y() << " to " << at.bottom() << " of " << scroll->viewport()->height();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    // Tab on from the drive's crumb above the list, within the page.
+    p->list()->previousInFocusChain()->setFocus(Qt::TabFocusReason);
+    w.key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), p->list());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+}

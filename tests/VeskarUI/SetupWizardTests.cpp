@@ -350,6 +350,44 @@ TEST_F(SetupWizard, ALongNameWrapsWithinTheReviewCards) {
     EXPECT_EQ(setup().page, Page::inside);
 }
 
+// A folder on this computer may carry a name of up to 200 letters: the title
+// strip over the set-up cuts the name's end with "…" (the whole title its
+// tip), where the centred title ran out of both sides of the window and lost
+// its start.
+TEST_F(SetupWizard, ALongNameInTheTitleStaysWithinTheWindow) {
+    const QString longName = "FAKE " + QString("Nordlicht Festival ").repeated(10).trimmed();
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", longName, DriveRole::working);
+    }
+    AppModel& m = start(&june2026);
+    ASSERT_TRUE(m.drive("W1"));
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+    m.setup().editShown([&](AppModel::FolderSetup& f) { f.isComputer = true; });
+    SetupWindow w(m);
+    QCoreApplication::processEvents();
+    auto* title = w.wizard()->findChild<QLabel*>("setupFrameTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Set up " + longName) << "the whole title, as a screen reader reads it";
+    const QRect inFrame(title->mapTo(w.wizard(), QPoint(0, 0)), title->size());
+    EXPECT_TRUE(w.wizard()->rect().contains(inFrame));
+    // The ink stands clear of both ends of the strip.
+    const QImage drawn = title->grab().toImage();
+    const QRgb ground = drawn.pixel(0, 0);
+    int left = drawn.width(), right = -1;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) == ground) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    ASSERT_GE(right, 0) << "nothing drawn";
+    EXPECT_GT(left, 2) << "cut at the left";
+    EXPECT_LT(right, drawn.width() - 3) << "cut at the right";
+    EXPECT_TRUE(title->toolTip().contains(longName)) << s(title->toolTip());
+}
+
 class TopFolder : public SetupWizard {
 protected:
     DriveRecord workingDrive(MountedVolume& v) {
