@@ -2,6 +2,7 @@
 
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
+#include "WendleUI/Small/FittedText.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,10 @@ namespace {
 
 // After the delete questions, before the problem alert.
 constexpr int kHandoffOrder = 6;
+// The widest a word of a question may be: the box's line is at least this
+// wide on any screen it fits. The window's title is cut to twice that, as the
+// box is made at least as wide as its title.
+constexpr double kWidestWord = 300;
 
 QString handoffNameOf(const WendleModel& model, const QUuid& board) {
     const auto b = model.boardHandle(board);
@@ -25,8 +30,10 @@ QMessageBox* handoffQuestion(const QString& name, const QString& title, const QS
     box->setIcon(QMessageBox::Question);
     // The board's title is shown as typed.
     box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(title);
-    box->setText(title);
+    box->setWindowTitle(FittedText::elidedLine(title, box->font(), 2 * kWidestWord));
+    // A title of one long word (a pasted address) breaks where it must,
+    // never cut off at the box's edge with its closing quote.
+    box->setText(FittedText::wordsBroken(title, box->font(), kWidestWord));
     box->setInformativeText(message);
     QPushButton* go = box->addButton(yes, QMessageBox::AcceptRole);
     go->setObjectName(QStringLiteral("confirm"));

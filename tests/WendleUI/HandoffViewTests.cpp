@@ -116,12 +116,43 @@ TEST_F(HandoffViewTest, MarkupInABoardsTitleIsShownAsTypedInTheQuestion) {
     model->handoff().setAskSendAway(id(1));
     QMessageBox* box = question();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), "Move \u201C" + markup + "\u201D to another computer?");
+    // A long word of it may be broken across lines, and is otherwise as typed.
+    EXPECT_EQ(QString(box->text()).remove(u'\n'), "Move \u201C" + markup + "\u201D to another computer?");
     auto* title = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(title, nullptr);
     EXPECT_LT(title->sizeHint().height(), 100);
     QTest::keyClick(box, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+}
+
+// A title of one long word (a pasted address) is asked about whole in both
+// questions: broken across lines where it must be, the box on the screen.
+TEST_F(HandoffViewTest, ALongWordInTheQuestionsIsShownWhole) {
+    const QString title = QStringLiteral("https://example.com/") + QString(240, QChar(u'w'));
+    Board away = board(2, title);
+    away.away = BoardAway{Date::fromReference(800'000'000)};
+    makeModel({board(1, title), away});
+    showRoot();
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        QString question;
+    } cases[] = {
+        {"move", [&] { model->handoff().setAskSendAway(id(1)); },
+         QStringLiteral("Move \u201C") + title + QStringLiteral("\u201D to another computer?")},
+        {"take back", [&] { model->handoff().setAskTakeBack(id(2)); },
+         QStringLiteral("Take \u201C") + title + QStringLiteral("\u201D back?")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        QMessageBox* box = question();
+        ASSERT_NE(box, nullptr);
+        settle();
+        EXPECT_TRUE(asksWhole(*box, c.question));
+        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    }
 }
 
 TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {
