@@ -19,8 +19,10 @@ void handoffStates(const QString& suffix, const std::function<void(QWidget&, con
     Board day(QUuid::createUuid(), QStringLiteral("Day one"), QString(), LayoutKind::moodboard, sent);
     day.parent = spring.id;
     Board other(QUuid::createUuid(), QStringLiteral("Lookbook"), QString(), LayoutKind::moodboard, sent);
+    Board pasted(QUuid::createUuid(), QStringLiteral("https://example.com/") + QString(240, QChar(u'w')), QString(),
+                 LayoutKind::moodboard, sent);
     auto store = std::make_shared<Storage>(home.path() + "/store", home.path());
-    store->saveBoards({spring, day, other});
+    store->saveBoards({spring, day, other, pasted});
     WendleModel::Setup setup;
     setup.handoffLock = [] { return std::nullopt; };
     WendleModel model(store, std::move(setup));
@@ -56,6 +58,13 @@ void handoffStates(const QString& suffix, const std::function<void(QWidget&, con
     spinUntil([&] { return root.presenter().presented() != nullptr; });
     settle();
     if (QDialog* box = root.presenter().presented()) save(*box, "planning-move-question" + suffix);
+    handoff.setAskSendAway(std::nullopt);
+    spinUntil([&] { return root.presenter().presented() == nullptr; });
+    // A title of one long word, broken across the question's lines.
+    handoff.setAskSendAway(pasted.id);
+    spinUntil([&] { return root.presenter().presented() != nullptr; });
+    settle();
+    if (QDialog* box = root.presenter().presented()) save(*box, "planning-move-question-long-word" + suffix);
     handoff.setAskSendAway(std::nullopt);
     spinUntil([&] { return root.presenter().presented() == nullptr; });
     handoff.setAskTakeBack(spring.id);
