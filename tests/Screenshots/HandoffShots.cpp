@@ -54,23 +54,18 @@ void handoffStates(const QString& suffix, const std::function<void(QWidget&, con
     save(root, "planning-home-from-other-computer" + suffix);
     handoff.setHandoffProgress(waiting, std::nullopt);
 
-    handoff.setAskSendAway(other.id);
-    spinUntil([&] { return root.presenter().presented() != nullptr; });
-    settle();
-    if (QDialog* box = root.presenter().presented()) save(*box, "planning-move-question" + suffix);
-    handoff.setAskSendAway(std::nullopt);
-    spinUntil([&] { return root.presenter().presented() == nullptr; });
+    // Each question alone over the home screen, then answered.
+    const auto question = [&](const std::function<void(std::optional<QUuid>)>& ask, const QUuid& board, const QString& name) {
+        ask(board);
+        spinUntil([&] { return root.presenter().presented() != nullptr; });
+        settle();
+        if (QDialog* box = root.presenter().presented()) save(*box, name + suffix);
+        ask(std::nullopt);
+        spinUntil([&] { return root.presenter().presented() == nullptr; });
+    };
+    const auto move = [&](std::optional<QUuid> board) { handoff.setAskSendAway(board); };
+    question(move, other.id, "planning-move-question");
     // A title of one long word, broken across the question's lines.
-    handoff.setAskSendAway(pasted.id);
-    spinUntil([&] { return root.presenter().presented() != nullptr; });
-    settle();
-    if (QDialog* box = root.presenter().presented()) save(*box, "planning-move-question-long-word" + suffix);
-    handoff.setAskSendAway(std::nullopt);
-    spinUntil([&] { return root.presenter().presented() == nullptr; });
-    handoff.setAskTakeBack(spring.id);
-    spinUntil([&] { return root.presenter().presented() != nullptr; });
-    settle();
-    if (QDialog* box = root.presenter().presented()) save(*box, "planning-take-back-question" + suffix);
-    handoff.setAskTakeBack(std::nullopt);
-    spinUntil([&] { return root.presenter().presented() == nullptr; });
+    question(move, pasted.id, "planning-move-question-long-word");
+    question([&](std::optional<QUuid> board) { handoff.setAskTakeBack(board); }, spring.id, "planning-take-back-question");
 }
