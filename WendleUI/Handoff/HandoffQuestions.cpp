@@ -4,6 +4,7 @@
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/Small/FittedText.h"
 
+#include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,10 +18,15 @@ constexpr int kHandoffOrder = 6;
 // wide on any screen it fits. The window's title is cut to twice that, as the
 // box is made at least as wide as its title.
 constexpr double kWidestWord = 300;
+// The most of a board's title a question holds, laid end to end: a dozen of
+// its narrowest lines, so that the box keeps its buttons on the screen.
+constexpr double kLongestName = 12 * kWidestWord;
 
 QString handoffNameOf(const WendleModel& model, const QUuid& board) {
     const auto b = model.boardHandle(board);
-    return HandoffViewWords::boardName(b ? std::optional(b->title) : std::nullopt);
+    // In the font the question is written in.
+    return HandoffViewWords::boardName(b ? std::optional(FittedText::elidedLine(b->title, QFont(), kLongestName))
+                                         : std::nullopt);
 }
 
 QMessageBox* handoffQuestion(const QString& name, const QString& title, const QString& message, const QString& yes,

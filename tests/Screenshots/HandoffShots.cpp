@@ -21,8 +21,10 @@ void handoffStates(const QString& suffix, const std::function<void(QWidget&, con
     Board other(QUuid::createUuid(), QStringLiteral("Lookbook"), QString(), LayoutKind::moodboard, sent);
     Board pasted(QUuid::createUuid(), QStringLiteral("https://example.com/") + QString(240, QChar(u'w')), QString(),
                  LayoutKind::moodboard, sent);
+    Board wordy(QUuid::createUuid(), QStringLiteral("Spring campaign for the harbour ").repeated(150), QString(),
+                LayoutKind::moodboard, sent);
     auto store = std::make_shared<Storage>(home.path() + "/store", home.path());
-    store->saveBoards({spring, day, other, pasted});
+    store->saveBoards({spring, day, other, pasted, wordy});
     WendleModel::Setup setup;
     setup.handoffLock = [] { return std::nullopt; };
     WendleModel model(store, std::move(setup));
@@ -67,5 +69,7 @@ void handoffStates(const QString& suffix, const std::function<void(QWidget&, con
     question(move, other.id, "planning-move-question");
     // A title of one long word, broken across the question's lines.
     question(move, pasted.id, "planning-move-question-long-word");
+    // A title as long as a page, cut with a mark.
+    question(move, wordy.id, "planning-move-question-long-title");
     question([&](std::optional<QUuid> board) { handoff.setAskTakeBack(board); }, spring.id, "planning-take-back-question");
 }

@@ -155,6 +155,45 @@ TEST_F(HandoffViewTest, ALongWordInTheQuestionsIsShownWhole) {
     }
 }
 
+// A title as long as a pasted page is cut with a mark in the questions, which
+// stay on the screen with their buttons in reach.
+TEST_F(HandoffViewTest, AVeryLongTitleIsCutSoTheQuestionsStayOnTheScreen) {
+    const QString title = QStringLiteral("Spring campaign for the harbour ").repeated(150);
+    Board away = board(2, title);
+    away.away = BoardAway{Date::fromReference(800'000'000)};
+    makeModel({board(1, title), away});
+    showRoot();
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        QString start, end;
+    } cases[] = {
+        {"move", [&] { model->handoff().setAskSendAway(id(1)); }, QStringLiteral("Move \u201CSpring campaign"),
+         QStringLiteral("\u2026\u201D to another computer?")},
+        {"take back", [&] { model->handoff().setAskTakeBack(id(2)); }, QStringLiteral("Take \u201CSpring campaign"),
+         QStringLiteral("\u2026\u201D back?")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        QMessageBox* box = question();
+        ASSERT_NE(box, nullptr);
+        settle();
+        EXPECT_TRUE(box->text().startsWith(c.start)) << box->text().left(80).toStdString();
+        EXPECT_TRUE(box->text().endsWith(c.end)) << box->text().right(80).toStdString();
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_LE(box->frameGeometry().height(), screen.height());
+        EXPECT_LE(box->frameGeometry().width(), screen.width());
+        for (const char* button : {"confirm", "cancel"}) {
+            const QPushButton* b = box->findChild<QPushButton*>(button);
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(screen.contains(b->mapToGlobal(b->rect().center()))) << button;
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    }
+}
+
 TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {
     makeBoards(true);
     showRoot();
