@@ -125,72 +125,59 @@ TEST_F(HandoffViewTest, MarkupInABoardsTitleIsShownAsTypedInTheQuestion) {
     ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
 }
 
-// A title of one long word (a pasted address) is asked about whole in both
-// questions: broken across lines where it must be, the box on the screen.
-TEST_F(HandoffViewTest, ALongWordInTheQuestionsIsShownWhole) {
-    const QString title = QStringLiteral("https://example.com/") + QString(240, QChar(u'w'));
-    Board away = board(2, title);
-    away.away = BoardAway{Date::fromReference(800'000'000)};
-    makeModel({board(1, title), away});
-    showRoot();
+// A long title keeps both questions on the screen with their buttons in
+// reach: one long word (a pasted address) is asked about whole, broken across
+// lines where it must be; a title as long as a pasted page is cut with a mark.
+TEST_F(HandoffViewTest, LongTitlesKeepTheQuestionsOnTheScreen) {
     const struct {
         const char* what;
-        std::function<void()> ask;
-        QString question;
-    } cases[] = {
-        {"move", [&] { model->handoff().setAskSendAway(id(1)); },
-         QStringLiteral("Move \u201C") + title + QStringLiteral("\u201D to another computer?")},
-        {"take back", [&] { model->handoff().setAskTakeBack(id(2)); },
-         QStringLiteral("Take \u201C") + title + QStringLiteral("\u201D back?")},
+        QString title;
+        bool cut;
+    } titles[] = {
+        {"one long word", QStringLiteral("https://example.com/") + QString(240, QChar(u'w')), false},
+        {"a page of words", QStringLiteral("Spring campaign for the harbour ").repeated(150), true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.ask();
-        QMessageBox* box = question();
-        ASSERT_NE(box, nullptr);
-        settle();
-        EXPECT_TRUE(asksWhole(*box, c.question));
-        QTest::keyClick(box, Qt::Key_Escape);
-        ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
-    }
-}
-
-// A title as long as a pasted page is cut with a mark in the questions, which
-// stay on the screen with their buttons in reach.
-TEST_F(HandoffViewTest, AVeryLongTitleIsCutSoTheQuestionsStayOnTheScreen) {
-    const QString title = QStringLiteral("Spring campaign for the harbour ").repeated(150);
-    Board away = board(2, title);
-    away.away = BoardAway{Date::fromReference(800'000'000)};
-    makeModel({board(1, title), away});
-    showRoot();
-    const struct {
-        const char* what;
-        std::function<void()> ask;
-        QString start, end;
-    } cases[] = {
-        {"move", [&] { model->handoff().setAskSendAway(id(1)); }, QStringLiteral("Move \u201CSpring campaign"),
-         QStringLiteral("\u2026\u201D to another computer?")},
-        {"take back", [&] { model->handoff().setAskTakeBack(id(2)); }, QStringLiteral("Take \u201CSpring campaign"),
-         QStringLiteral("\u2026\u201D back?")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.ask();
-        QMessageBox* box = question();
-        ASSERT_NE(box, nullptr);
-        settle();
-        EXPECT_TRUE(box->text().startsWith(c.start)) << box->text().left(80).toStdString();
-        EXPECT_TRUE(box->text().endsWith(c.end)) << box->text().right(80).toStdString();
-        const QRect screen = box->screen()->availableGeometry();
-        EXPECT_LE(box->frameGeometry().height(), screen.height());
-        EXPECT_LE(box->frameGeometry().width(), screen.width());
-        for (const char* button : {"confirm", "cancel"}) {
-            const QPushButton* b = box->findChild<QPushButton*>(button);
-            ASSERT_NE(b, nullptr);
-            EXPECT_TRUE(screen.contains(b->mapToGlobal(b->rect().center()))) << button;
+    for (const auto& t : titles) {
+        SCOPED_TRACE(t.what);
+        Board away = board(2, t.title);
+        away.away = BoardAway{Date::fromReference(800'000'000)};
+        makeModel({board(1, t.title), away});
+        showRoot();
+        const struct {
+            const char* what;
+            std::function<void()> ask;
+            QString before, after;
+        } questions[] = {
+            {"move", [&] { model->handoff().setAskSendAway(id(1)); }, QStringLiteral("Move \u201C"),
+             QStringLiteral("\u201D to another computer?")},
+            {"take back", [&] { model->handoff().setAskTakeBack(id(2)); }, QStringLiteral("Take \u201C"),
+             QStringLiteral("\u201D back?")},
+        };
+        for (const auto& q : questions) {
+            SCOPED_TRACE(q.what);
+            q.ask();
+            QMessageBox* box = question();
+            ASSERT_NE(box, nullptr);
+            settle();
+            const QString text = QString(box->text()).remove(u'\n');
+            if (t.cut) {
+                EXPECT_TRUE(text.startsWith(q.before + t.title.left(40))) << text.left(80).toStdString();
+                EXPECT_TRUE(text.endsWith(QChar(0x2026) + q.after)) << text.right(80).toStdString();
+            } else {
+                EXPECT_TRUE(asksWhole(*box, q.before + t.title + q.after));
+            }
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_LE(box->frameGeometry().height(), screen.height());
+            EXPECT_LE(box->frameGeometry().width(), screen.width());
+            for (const char* button : {"confirm", "cancel"}) {
+                const QPushButton* b = box->findChild<QPushButton*>(button);
+                ASSERT_NE(b, nullptr);
+                EXPECT_TRUE(screen.contains(b->mapToGlobal(b->rect().center()))) << button;
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+            ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
         }
-        QTest::keyClick(box, Qt::Key_Escape);
-        ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+        root.reset();
     }
 }
 
