@@ -1,6 +1,8 @@
 #include "PlanningFixture.h"
 
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Handoff/HandoffProblem.h"
+#include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Handoff/AwayBanner.h"
@@ -179,6 +181,24 @@ TEST_F(HandoffViewTest, LongTitlesKeepTheQuestionsOnTheScreen) {
         }
         root.reset();
     }
+}
+
+// A send that stops at a file it cannot read names the file in its alert: a
+// camera's long file name is shown whole, broken across lines where it must
+// be, the alert on the screen.
+TEST_F(HandoffViewTest, ALongFileNameInASendsProblemIsShownWhole) {
+    makeBoards(false);
+    showRoot();
+    const QString file = QStringLiteral("A001_C002_harbour_festival_day_one_interview_with_the_harbour_master_take_"
+                                        "three_graded_final_export_for_the_client_review_version_two.mov");
+    const QString said = HandoffWords::message(HandoffProblem(HandoffProblem::Kind::unreadable, file));
+    model->setProblem(said);
+    QMessageBox* alert = question();
+    ASSERT_NE(alert, nullptr);
+    settle();
+    EXPECT_TRUE(asksWhole(*alert, said));
+    QTest::keyClick(alert, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr && !model->problem(); }));
 }
 
 TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {
