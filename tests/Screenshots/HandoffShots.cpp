@@ -2,6 +2,8 @@
 #include "Settle.h"
 
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Handoff/HandoffProblem.h"
+#include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
@@ -72,4 +74,14 @@ void handoffStates(const QString& suffix, const std::function<void(QWidget&, con
     // A title as long as a page, cut with a mark.
     question(move, wordy.id, "planning-move-question-long-title");
     question([&](std::optional<QUuid> board) { handoff.setAskTakeBack(board); }, spring.id, "planning-take-back-question");
+
+    // A send stopped at a camera file with a long name it could not read.
+    model.setProblem(HandoffWords::message(HandoffProblem(
+        HandoffProblem::Kind::unreadable, QStringLiteral("A001_C002_harbour_festival_day_one_interview_with_the_harbour_"
+                                                         "master_take_three_graded_final_export_for_review.mov"))));
+    spinUntil([&] { return root.presenter().presented() != nullptr; });
+    settle();
+    if (QDialog* box = root.presenter().presented()) save(*box, "planning-send-problem-long-file-name" + suffix);
+    model.setProblem(std::nullopt);
+    spinUntil([&] { return root.presenter().presented() == nullptr; });
 }
