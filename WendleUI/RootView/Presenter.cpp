@@ -1,6 +1,7 @@
 #include "WendleUI/RootView/Presenter.h"
 
 #include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/Small/FittedText.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -24,7 +25,9 @@ Presenter::Row Presenter::problemRow() {
         box->setWindowTitle(HomeWords::alertTitle());
         box->setTextFormat(Qt::PlainText);
         box->setText(HomeWords::alertTitle());
-        box->setInformativeText(m.problem().value_or(QString()));
+        // A long word in it (a camera's file name) breaks where it must,
+        // never cut off at the box's edge.
+        box->setInformativeText(FittedText::wordsBroken(m.problem().value_or(QString()), box->font(), kWidestWord));
         // The message reads as written, whatever a file name or a reason in it
         // looks like: the box would take markup in it for rich text and links.
         if (auto* line = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {

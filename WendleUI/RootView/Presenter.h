@@ -24,6 +24,9 @@ public:
     static constexpr int kProblemOrder = 14;
     // The least width of the alert that says what went wrong.
     static constexpr int kAlertWidth = 360;
+    // The widest a word of a problem may be: the alert's line is at least this
+    // wide on any screen it fits.
+    static constexpr double kWidestWord = 300;
     // The alert for `problem`: titled "Veskar Wendle", the text as given, "OK".
     static Row problemRow();
 

@@ -2,6 +2,8 @@
 #include "Settle.h"
 
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Handoff/HandoffProblem.h"
+#include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
@@ -19,8 +21,12 @@ void handoffStates(const QString& suffix, const std::function<void(QWidget&, con
     Board day(QUuid::createUuid(), QStringLiteral("Day one"), QString(), LayoutKind::moodboard, sent);
     day.parent = spring.id;
     Board other(QUuid::createUuid(), QStringLiteral("Lookbook"), QString(), LayoutKind::moodboard, sent);
+    Board pasted(QUuid::createUuid(), QStringLiteral("https://example.com/") + QString(240, QChar(u'w')), QString(),
+                 LayoutKind::moodboard, sent);
+    Board wordy(QUuid::createUuid(), QStringLiteral("Spring campaign for the harbour ").repeated(150), QString(),
+                LayoutKind::moodboard, sent);
     auto store = std::make_shared<Storage>(home.path() + "/store", home.path());
-    store->saveBoards({spring, day, other});
+    store->saveBoards({spring, day, other, pasted, wordy});
     WendleModel::Setup setup;
     setup.handoffLock = [] { return std::nullopt; };
     WendleModel model(store, std::move(setup));
@@ -52,16 +58,30 @@ void handoffStates(const QString& suffix, const std::function<void(QWidget&, con
     save(root, "planning-home-from-other-computer" + suffix);
     handoff.setHandoffProgress(waiting, std::nullopt);
 
-    handoff.setAskSendAway(other.id);
+    // Each question alone over the home screen, then answered.
+    const auto question = [&](const std::function<void(std::optional<QUuid>)>& ask, const QUuid& board, const QString& name) {
+        ask(board);
+        spinUntil([&] { return root.presenter().presented() != nullptr; });
+        settle();
+        if (QDialog* box = root.presenter().presented()) save(*box, name + suffix);
+        ask(std::nullopt);
+        spinUntil([&] { return root.presenter().presented() == nullptr; });
+    };
+    const auto move = [&](std::optional<QUuid> board) { handoff.setAskSendAway(board); };
+    question(move, other.id, "planning-move-question");
+    // A title of one long word, broken across the question's lines.
+    question(move, pasted.id, "planning-move-question-long-word");
+    // A title as long as a page, cut with a mark.
+    question(move, wordy.id, "planning-move-question-long-title");
+    question([&](std::optional<QUuid> board) { handoff.setAskTakeBack(board); }, spring.id, "planning-take-back-question");
+
+    // A send stopped at a camera file with a long name it could not read.
+    model.setProblem(HandoffWords::message(HandoffProblem(
+        HandoffProblem::Kind::unreadable, QStringLiteral("A001_C002_harbour_festival_day_one_interview_with_the_harbour_"
+                                                         "master_take_three_graded_final_export_for_review.mov"))));
     spinUntil([&] { return root.presenter().presented() != nullptr; });
     settle();
-    if (QDialog* box = root.presenter().presented()) save(*box, "planning-move-question" + suffix);
-    handoff.setAskSendAway(std::nullopt);
-    spinUntil([&] { return root.presenter().presented() == nullptr; });
-    handoff.setAskTakeBack(spring.id);
-    spinUntil([&] { return root.presenter().presented() != nullptr; });
-    settle();
-    if (QDialog* box = root.presenter().presented()) save(*box, "planning-take-back-question" + suffix);
-    handoff.setAskTakeBack(std::nullopt);
+    if (QDialog* box = root.presenter().presented()) save(*box, "planning-send-problem-long-file-name" + suffix);
+    model.setProblem(std::nullopt);
     spinUntil([&] { return root.presenter().presented() == nullptr; });
 }

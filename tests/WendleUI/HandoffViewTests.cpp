@@ -1,6 +1,8 @@
 #include "PlanningFixture.h"
 
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Handoff/HandoffProblem.h"
+#include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Handoff/AwayBanner.h"
@@ -116,12 +118,87 @@ TEST_F(HandoffViewTest, MarkupInABoardsTitleIsShownAsTypedInTheQuestion) {
     model->handoff().setAskSendAway(id(1));
     QMessageBox* box = question();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), "Move \u201C" + markup + "\u201D to another computer?");
+    // A long word of it may be broken across lines, and is otherwise as typed.
+    EXPECT_EQ(QString(box->text()).remove(u'\n'), "Move \u201C" + markup + "\u201D to another computer?");
     auto* title = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(title, nullptr);
     EXPECT_LT(title->sizeHint().height(), 100);
     QTest::keyClick(box, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+}
+
+// A long title keeps both questions on the screen with their buttons in
+// reach: one long word (a pasted address) is asked about whole, broken across
+// lines where it must be; a title as long as a pasted page is cut with a mark.
+TEST_F(HandoffViewTest, LongTitlesKeepTheQuestionsOnTheScreen) {
+    const struct {
+        const char* what;
+        QString title;
+        bool cut;
+    } titles[] = {
+        {"one long word", QStringLiteral("https://example.com/") + QString(240, QChar(u'w')), false},
+        {"a page of words", QStringLiteral("Spring campaign for the harbour ").repeated(150), true},
+    };
+    for (const auto& t : titles) {
+        SCOPED_TRACE(t.what);
+        Board away = board(2, t.title);
+        away.away = BoardAway{Date::fromReference(800'000'000)};
+        makeModel({board(1, t.title), away});
+        showRoot();
+        const struct {
+            const char* what;
+            std::function<void()> ask;
+            QString before, after;
+        } questions[] = {
+            {"move", [&] { model->handoff().setAskSendAway(id(1)); }, QStringLiteral("Move \u201C"),
+             QStringLiteral("\u201D to another computer?")},
+            {"take back", [&] { model->handoff().setAskTakeBack(id(2)); }, QStringLiteral("Take \u201C"),
+             QStringLiteral("\u201D back?")},
+        };
+        for (const auto& q : questions) {
+            SCOPED_TRACE(q.what);
+            q.ask();
+            QMessageBox* box = question();
+            ASSERT_NE(box, nullptr);
+            settle();
+            const QString text = QString(box->text()).remove(u'\n');
+            if (t.cut) {
+                EXPECT_TRUE(text.startsWith(q.before + t.title.left(40))) << text.left(80).toStdString();
+                EXPECT_TRUE(text.endsWith(QChar(0x2026) + q.after)) << text.right(80).toStdString();
+            } else {
+                EXPECT_TRUE(asksWhole(*box, q.before + t.title + q.after));
+            }
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_LE(box->frameGeometry().height(), screen.height());
+            EXPECT_LE(box->frameGeometry().width(), screen.width());
+            for (const char* button : {"confirm", "cancel"}) {
+                const QPushButton* b = box->findChild<QPushButton*>(button);
+                ASSERT_NE(b, nullptr);
+                EXPECT_TRUE(screen.contains(b->mapToGlobal(b->rect().center()))) << button;
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+            ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+        }
+        root.reset();
+    }
+}
+
+// A send that stops at a file it cannot read names the file in its alert: a
+// camera's long file name is shown whole, broken across lines where it must
+// be, the alert on the screen.
+TEST_F(HandoffViewTest, ALongFileNameInASendsProblemIsShownWhole) {
+    makeBoards(false);
+    showRoot();
+    const QString file = QStringLiteral("A001_C002_harbour_festival_day_one_interview_with_the_harbour_master_take_"
+                                        "three_graded_final_export_for_the_client_review_version_two.mov");
+    const QString said = HandoffWords::message(HandoffProblem(HandoffProblem::Kind::unreadable, file));
+    model->setProblem(said);
+    QMessageBox* alert = question();
+    ASSERT_NE(alert, nullptr);
+    settle();
+    EXPECT_TRUE(asksWhole(*alert, said));
+    QTest::keyClick(alert, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr && !model->problem(); }));
 }
 
 TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {
