@@ -210,6 +210,39 @@ TEST_F(BackUpSheets, TheFolderBrowserPathBarCutsLongNames) {
     expectLaidOut(s, BackUpSheet::whereWidth);
 }
 
+// Each page is as tall as its own content: the where page, taller here, does
+// not stretch the plan page, whose heading and lines would stand apart with
+// holes between them, while the plan is worked out and once it is shown. The
+// keyboard goes on with the page shown.
+TEST_F(BackUpSheets, EachPageIsAsTallAsItsOwnContent) {
+    AppModel& m = checked();
+    BackUpSheet& s = openForKeys(m, true);
+    ASSERT_FALSE(HasFailure());
+    // The page on show is laid out at the height it asks for, its heading
+    // and the line under it each as tall as their lines.
+    const auto standsTogether = [&](const char* page) {
+        QCoreApplication::processEvents();
+        QWidget* shown = named(s, page);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(dialog->height(), shown->heightForWidth(shown->width())) << page;
+        for (int i = 0; i < 2; ++i) {
+            QWidget* line = shown->layout()->itemAt(i)->widget();
+            EXPECT_EQ(line->height(), line->heightForWidth(line->width())) << page << " " << i;
+        }
+    };
+    standsTogether("wherePage");
+    named<KitButton>(s, "mainButton")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_FALSE(s.askingWhere());
+    standsTogether("planPage");
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(named(s, "planPage")->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->objectName().toStdString();
+    ASSERT_TRUE(planShown(s));
+    standsTogether("planPage");
+    EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+}
+
 // A backup drive with a long name: the plan page's first status line, which
 // names it, wraps whole under the sheet's width instead of being cut, and
 // stays inside it where the name has no space to break at.
