@@ -275,12 +275,9 @@ void BackupFolderBrowser::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::PaletteChange) return;
     // The desktop's appearance changed while the browser shows: the crumbs'
-    // inks and the symbols are taken again from the palette around them, the
-    // list keeping the folder the keyboard was on.
+    // inks and the symbols are taken again from the palette around them.
     rebuildBar();
-    const int row = list_->currentRow();
     showSubs();
-    if (row >= 0 && row < list_->count()) list_->setCurrentRow(row);
 }
 
 void BackupFolderBrowser::fitCrumbs() {
@@ -314,6 +311,9 @@ void BackupFolderBrowser::fitCrumbs() {
 
 void BackupFolderBrowser::showSubs() {
     const QStringList p = pieces(folder_);
+    // The rows are made again (the drives read again, the appearance changed):
+    // the keyboard stays on the folder it was on while it is still listed.
+    const QString current = list_->currentItem() ? list_->currentItem()->text() : QString();
     list_->clear();
     QIcon icon(Look::tinted(QStringLiteral("folder.fill"),
                             [&] {
@@ -327,7 +327,7 @@ void BackupFolderBrowser::showSubs() {
                                 devicePixelRatioF()),
                    QIcon::Selected);
     for (const QString& name : subs_) new QListWidgetItem(icon, name, list_);
-    if (!subs_.isEmpty()) list_->setCurrentRow(0);
+    if (!subs_.isEmpty()) list_->setCurrentRow(std::max(0, static_cast<int>(subs_.indexOf(current))));
     const QString inside = Summary::openQuote + (p.isEmpty() ? QString() : p.last()) + Summary::closeQuote;
     if (unreadable_)
         empty_->setText(QStringLiteral("Veskar couldn't read the folders ") +

@@ -371,6 +371,42 @@ TEST_F(BackupSettingsPage, DeepLongFoldersFitTheFolderSheet) {
     EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
 }
 
+// A backup drive with many folders, walked by the keyboard down its list: the
+// drives read again meanwhile (as they are while another drive is read or
+// fingerprinted) leave the keyboard on its folder, in sight, so the next Return
+// opens that folder, not the first.
+TEST_F(BackupSettingsPage, TheFolderListKeepsItsPlaceWhenTheDrivesAreReadAgain) {
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
+    REQUIRE_VOLUME(vault);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + QString("/Client %1").arg(i, 2, 10, QChar('0'))));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    BackupFolderSheet sheet(m, id, QString(), nullptr);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QListWidget* list = sheet.browser()->list();
+    ASSERT_TRUE(runUntil([&] { return !sheet.browser()->listing() && list->count() >= 40; }));
+    list->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 30; ++i) QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentItem()->text(), "Client 30");
+
+    m.standInChanged(AppModel::Field::drives);
+    m.standInChanged(AppModel::Field::mounts);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->currentItem());
+    EXPECT_EQ(list->currentItem()->text(), "Client 30");
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->currentItem()))) << "in sight";
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(sheet.browser()->folder(), "Client 30");
+}
+
 // The page reads and writes through the model alone: built, clicked and
 // redrawn while the catalog is kept off the GUI thread. The settings are stored
 // once the model's writes have landed, the last of quick changes last.
