@@ -219,6 +219,7 @@ QWidget* BackUpSheet::buildPlan() {
     column->addWidget(planNote_);
     projects_ = new SheetBox(20, false, plan_);
     projects_->setObjectName(QStringLiteral("projectList"));
+    projects_->controlsInside();
     projects_->column()->setSpacing(6);
     column->addWidget(projects_);
     checkingNote_ = naming(Look::font(11), Look::secondary, plan_);

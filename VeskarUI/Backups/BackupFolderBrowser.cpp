@@ -117,6 +117,7 @@ BackupFolderBrowser::BackupFolderBrowser(AppModel& model, const QString& backup,
 
     auto* box = new SheetBox(120, false, this);
     box->setObjectName(QStringLiteral("folderBox"));
+    box->controlsInside();
     box->column()->setContentsMargins(0, 0, 0, 0);
     box->column()->setSpacing(0);
     auto* holder = new QWidget(box->content());

@@ -852,6 +852,34 @@ TEST_F(BackUpSheets, TheKeyboardAlone) {
     EXPECT_FALSE(BackupAsks::of(m).backupAsk());
 }
 
+// Tab goes from control to control, through the folder browser on the where
+// page and the project list on the plan page, and never stops on the box
+// around them, where nothing shows the focus and nothing is said of it.
+TEST_F(BackUpSheets, TabStopsOnlyAtControls) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    const auto walk = [&](QWidget* from, int steps) {
+        from->setFocus(Qt::TabFocusReason);
+        QStringList out;
+        for (int i = 0; i < steps; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f) break;
+            out << f->objectName();
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        return out;
+    };
+    BackUpSheet& where = openForKeys(m, true);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(where.sameFolders()) << "the stored folder is picked";
+    EXPECT_EQ(walk(named(where, "insideFolder"), 8), (QStringList{"insideFolder", "back", "crumb", "crumb", "folderList",
+                                                                  "cancelButton", "mainButton", "insideFolder"}));
+    BackUpSheet& plan = openForKeys(m, false);
+    ASSERT_TRUE(plan.preview());
+    EXPECT_EQ(walk(named(plan, "cancelButton"), 7),
+              (QStringList{"cancelButton", "mainButton", "tick", "tick", "tick", "keepBoth", "cancelButton"}));
+}
+
 // The project list is made again when a project leaves it (being checked
 // again, say) while the keyboard is on another project's tick: the keyboard
 // stays on that tick, and the next Space unticks that project, no other.
