@@ -330,7 +330,10 @@ void BackupFolderBrowser::showSubs() {
     for (const QString& name : subs_) new QListWidgetItem(icon, name, list_);
     if (!subs_.isEmpty()) list_->setCurrentRow(std::max(0, static_cast<int>(subs_.indexOf(current))));
     const QString inside = Summary::openQuote + (p.isEmpty() ? QString() : p.last()) + Summary::closeQuote;
-    if (unreadable_)
+    // A drive that is not plugged in lists nothing: its folders are not gone.
+    if (mount().isEmpty())
+        empty_->setText(BackupPick::shownNameOpening(model_, backup_) + QStringLiteral(" isn't plugged in."));
+    else if (unreadable_)
         empty_->setText(QStringLiteral("Veskar couldn't read the folders ") +
                         (p.isEmpty() ? QStringLiteral("on ") + driveName() : QStringLiteral("inside ") + inside) +
                         QStringLiteral("."));

@@ -419,7 +419,7 @@ TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     StandInDrives::mounts(m).erase(vaultId);
     m.standInChanged(AppModel::Field::mounts);
     EXPECT_TRUE(b->shown().isEmpty());
-    EXPECT_EQ(text(*b, "emptyText"), "No folders on FAKE-VAULT yet.");
+    EXPECT_EQ(text(*b, "emptyText"), "FAKE-VAULT isn't plugged in.");
 }
 
 // The plan page: every project ticked to start with, the list's height, the

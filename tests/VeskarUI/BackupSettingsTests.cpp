@@ -207,7 +207,7 @@ TEST_F(BackupSettingsPage, ANamelessDriveByItsFolder) {
         if (b->isVisible()) crumbs << b->accessibleName();
     }
     EXPECT_EQ(crumbs, QStringList{"NO NAME"});
-    EXPECT_EQ(sheet.browser()->findChild<QLabel*>("emptyText")->text(), "No folders on NO NAME yet.");
+    EXPECT_EQ(sheet.browser()->findChild<QLabel*>("emptyText")->text(), "NO NAME isn't plugged in.");
 }
 
 // The folder sheet starts in the stored folder (at the top, "Use this folder"
@@ -327,6 +327,41 @@ TEST_F(BackupSettingsPage, AFolderThatCannotBeReadIsNeverShownEmpty) {
         browser->setFolder(c.folder);
         ASSERT_TRUE(runUntil([&] { return !browser->listing(); }));
         EXPECT_TRUE(browser->shown().contains(c.listed)) << browser->shown().join(", ").toStdString();
+        EXPECT_FALSE(empty->isVisible());
+    }
+}
+
+// The backup drive pulled while its folders are browsed, at its top or inside
+// a folder: the browser says the drive isn't plugged in, never that it has no
+// folders (its backups are all there); plugged in again, it lists them.
+TEST_F(BackupSettingsPage, AnUnpluggedDriveIsNeverSaidToHaveNoFolders) {
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
+    REQUIRE_VOLUME(vault);
+    ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/Backups/2024"));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    for (const auto& [folder, listed] : {std::pair<QString, QString>{"", "Backups"}, {"Backups", "2024"}}) {
+        SCOPED_TRACE(folder.toStdString());
+        QWidget window;
+        auto* browser = new BackupFolderBrowser(m, id, folder, &window);
+        window.resize(440, 240);
+        window.show();
+        ASSERT_TRUE(runUntil([&] { return browser->shown().contains(listed); }));
+        const QString mount = StandInDrives::mounts(m).at(id);
+        StandInDrives::mounts(m).erase(id);
+        m.standInChanged(AppModel::Field::mounts);
+        auto* empty = browser->findChild<QLabel*>("emptyText");
+        EXPECT_TRUE(browser->shown().isEmpty());
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_EQ(empty->text(), "FAKE-VAULT isn't plugged in.");
+        StandInDrives::mounts(m)[id] = mount;
+        m.standInChanged(AppModel::Field::mounts);
+        ASSERT_TRUE(runUntil([&] { return browser->shown().contains(listed); }));
         EXPECT_FALSE(empty->isVisible());
     }
 }
