@@ -59,6 +59,17 @@ protected:
         window.show();
         return page;
     }
+    // The volume catalogued as a backup drive, and the model started over it
+    // with its first reads done: the drive's id.
+    QString startedOver(const MountedVolume& vault) {
+        QString id;
+        {
+            Catalog c(space.catalogPath());
+            id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
+        }
+        EXPECT_TRUE(finished(start().idle(), 30000));
+        return id;
+    }
     static void pick(QComboBox* c, const QString& value) {
         const int at = c->findData(value);
         ASSERT_GE(at, 0) << value.toStdString();
@@ -217,13 +228,8 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
     REQUIRE_VOLUME(vault);
     for (const char* folder : {"Backups/2024", "Archive"}) ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/" + folder));
     write(vault.mountPoint() + "/Backups/2024/a.txt", "a");
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
-    }
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
+    const QString id = startedOver(vault);
+    AppModel& m = model();
     BackupSettings page(m);
     page.show();
     ASSERT_TRUE(page.wherePicker(id));
@@ -292,13 +298,8 @@ TEST_F(BackupSettingsPage, AFolderThatCannotBeReadIsNeverShownEmpty) {
     MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
     REQUIRE_VOLUME(vault);
     ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/Backups/2024"));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
-    }
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
+    const QString id = startedOver(vault);
+    AppModel& m = model();
     const struct {
         QString folder, said, other, listed;
     } cases[] = {
@@ -338,13 +339,8 @@ TEST_F(BackupSettingsPage, AnUnpluggedDriveIsNeverSaidToHaveNoFolders) {
     MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
     REQUIRE_VOLUME(vault);
     ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/Backups/2024"));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
-    }
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
+    const QString id = startedOver(vault);
+    AppModel& m = model();
     for (const auto& [folder, listed] : {std::pair<QString, QString>{"", "Backups"}, {"Backups", "2024"}}) {
         SCOPED_TRACE(folder.toStdString());
         QWidget window;
@@ -375,13 +371,8 @@ TEST_F(BackupSettingsPage, DeepLongFoldersFitTheFolderSheet) {
     const QString deep = "Backups of the whole summer season/Weddings at the old harbour hall/Second camera and the drone";
     const QString inside = "Inside a folder with a name as long as a sentence, kept for the second drone";
     ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/" + deep + "/" + inside));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
-    }
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
+    const QString id = startedOver(vault);
+    AppModel& m = model();
     BackupSettings page(m);
     page.show();
     m.backupChoicesKeeping().setPlace(id, BackupTo::Place::inside(deep));
@@ -415,13 +406,8 @@ TEST_F(BackupSettingsPage, TheFolderListKeepsItsPlaceWhenTheDrivesAreReadAgain) 
     REQUIRE_VOLUME(vault);
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + QString("/Client %1").arg(i, 2, 10, QChar('0'))));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
-    }
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
+    const QString id = startedOver(vault);
+    AppModel& m = model();
     BackupFolderSheet sheet(m, id, QString(), nullptr);
     sheet.show();
     sheet.activateWindow();
