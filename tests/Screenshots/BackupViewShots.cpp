@@ -94,6 +94,9 @@ void drivePageBackupStates(const QString& suffix, const std::function<void(QWidg
     check.projects = {project("2025/Clients/Acme & Co/31.05.25 Wedding", 3, 0),
                       project("2025/Clients/Acme & Co/01.06.25 Launch", 2, 2),
                       project("2025/Clients/Bo/02.06.25 Portrait", 1, 0)};
+    // Checked against both backup drives, as the header says.
+    check.backups = {{.name = "Vault HDD", .uuid = "B1", .pluggedIn = true, .filesTotal = 1000, .filesFingerprinted = 1000},
+                     {.name = "Archive 4TB", .uuid = "B2", .filesTotal = 1000, .filesFingerprinted = 1000}};
     StandInDrives::check2(m)["W1"] = check;
     m.standInChanged(AppModel::Field::check2);
     DrivePage page(m, "W1", true);
