@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "CardFixture.h"
 #include "Support/TickBoxSight.h"
+#include "DrawnLines.h"
 #include "WheelOver.h"
 #include "Screenshots/LayoutCheck.h"
 
@@ -359,6 +360,31 @@ TEST_F(BackupSettingsPage, AnUnpluggedDriveIsNeverSaidToHaveNoFolders) {
         m.standInChanged(AppModel::Field::mounts);
         ASSERT_TRUE(runUntil([&] { return browser->shown().contains(listed); }));
         EXPECT_FALSE(empty->isVisible());
+    }
+}
+
+// A backup drive with a long name, with and without spaces: the folder
+// sheet's heading, which names it, wraps inside the sheet's width, broken
+// inside a name with no space to break at, never cut at the sheet's edge.
+TEST_F(BackupSettingsPage, TheFolderSheetsHeadingWrapsALongDriveName) {
+    BackupFolderSheet* sheet = nullptr;
+    const std::vector<std::pair<QString, QString>> drives{
+        {"B1", "FAKE Vault of the whole summer season of weddings and launch films"},
+        {"B2", "FAKE_VAULT_OF_THE_WHOLE_SUMMER_SEASON_OF_WEDDINGS_AND_LAUNCH_FILMS_2026"}};
+    QWidget window;
+    shownIn(window, drives);
+    for (const auto& [id, name] : drives) {
+        SCOPED_TRACE(name.toStdString());
+        sheet = new BackupFolderSheet(model(), id, QString(), &window);
+        sheet->show();
+        QCoreApplication::processEvents();
+        QLabel* heading = sheet->findChild<QLabel*>("heading");
+        ASSERT_TRUE(heading);
+        EXPECT_EQ(heading->text(), "Where should backups go on " + name + "?");
+        EXPECT_EQ(sheet->width(), BackupFolderSheet::sheetWidth);
+        expectLinesFit(heading);
+        EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+        delete sheet;
     }
 }
 
