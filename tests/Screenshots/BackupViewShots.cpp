@@ -202,6 +202,13 @@ void backupSettingsStates(const QString& suffix, const std::function<void(QWidge
         save(*sheet, "backup-settings-folder" + suffix);
         sheet->reject();
     }
+    // A drive with a long name without spaces, not plugged in while its folders are browsed.
+    BackupViewModel away([](Catalog& c) {
+        backup(c, "B4", "VAULT_OF_THE_WHOLE_SUMMER_SEASON_OF_WEDDINGS_AND_LAUNCH_FILMS_2026", 5000, 5000);
+    });
+    BackupFolderSheet unplugged(away.m(), "B4", "Backups", nullptr);
+    unplugged.show();
+    save(unplugged, "backup-settings-folder-unplugged-long-name" + suffix);
 }
 
 // The sidebar while a backup runs to one of two plugged-in backup drives: its
