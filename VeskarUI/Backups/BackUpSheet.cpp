@@ -10,6 +10,7 @@
 #include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarModel/Backups/BackupSheetWords.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarUI/Backups/BackupFolderBrowser.h"
 #include "VeskarUI/Kit/Blocks.h"
 
 #include <QPointer>
@@ -205,8 +206,14 @@ void BackUpSheet::previewFailed(const QFuture<BackupTo::Plan>& answer, bool onPl
 
 // ---- The actions ----
 
+// The where page's choice can be taken: its plan is there, and a folder that
+// is on the backup drive is chosen when backups go inside one.
+bool BackUpSheet::whereTaken() const {
+    return wherePreview_ && (sameFolders_ || (!browse_.isEmpty() && !browser_->gone()));
+}
+
 void BackUpSheet::useThis() {
-    if (!wherePreview_ || (!sameFolders_ && browse_.isEmpty())) return;
+    if (!whereTaken()) return;
     const bool lacking = !wherePreview_->missingAbove.isEmpty();
     BackupAsks::of(model_).useBackupPlace(ask_.backup, sameFolders_ ? BackupTo::Place::sameFolders() : BackupTo::Place::inside(browse_));
     askingWhere_ = false;

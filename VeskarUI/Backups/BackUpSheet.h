@@ -81,6 +81,7 @@ private:
     bool hardDrive() const;
     bool canBackUp() const;
     bool workedOutHere() const;
+    bool whereTaken() const;
 
     // The preview task (BackUpSheet.cpp).
     void changed();

@@ -189,6 +189,10 @@ QWidget* BackUpSheet::buildWhere() {
         browse_ = folder;
         changed();
     });
+    // The listing tells whether the folder is still on the drive.
+    connect(browser_, &BackupFolderBrowser::listed, this, [this] {
+        whereButton_->setEnabled(whereTaken());
+    });
     list->addLayout(indented(browser_));
     column->addWidget(choices);
 
@@ -377,7 +381,7 @@ void BackUpSheet::refreshWhere() {
     putText(whereProblem_, failure_.value_or(QString()));
     showIf(whereProblem_, failure_.has_value());
     whereButton_->setText(lacking.isEmpty() ? QStringLiteral("Use this") : QStringLiteral("Make the folders and use this"));
-    whereButton_->setEnabled(wherePreview_.has_value() && (sameFolders_ || !browse_.isEmpty()));
+    whereButton_->setEnabled(whereTaken());
     whereButton_->updateGeometry();
 }
 

@@ -333,6 +333,8 @@ void BackupFolderBrowser::showSubs() {
     // A drive that is not plugged in lists nothing: its folders are not gone.
     if (mount().isEmpty())
         empty_->setText(BackupPick::shownNameOpening(model_, backup_) + QStringLiteral(" isn't plugged in."));
+    else if (gone_)
+        empty_->setText(inside + QStringLiteral(" isn't on ") + driveName() + QStringLiteral(" any more."));
     else if (unreadable_)
         empty_->setText(QStringLiteral("Veskar couldn't read the folders ") +
                         (p.isEmpty() ? QStringLiteral("on ") + driveName() : QStringLiteral("inside ") + inside) +
@@ -352,21 +354,29 @@ void BackupFolderBrowser::relist() {
     // The rows of the folder left behind never stand for the one asked for.
     subs_.clear();
     unreadable_ = false;
+    gone_ = false;
     const QString at = mount();
     listing_ = !at.isEmpty();
     if (!listing_) return;
     const QString folder = folder_;
-    using Listing = std::optional<QStringList>;
+    // The folder's subfolders (none when they cannot be read), or that it is not there.
+    struct Listing {
+        bool there = true;
+        std::optional<QStringList> names;
+    };
     const QFuture<Listing> listing = QtConcurrent::run(&model_.pool(AppModel::Pool::userInitiated), [folder, at] {
-        return BackupTo::readableSubfolders(folder, at);
+        if (!BackupTo::folderExists(folder, at)) return Listing{.there = folder.isEmpty(), .names = QStringList()};
+        return Listing{.there = true, .names = BackupTo::readableSubfolders(folder, at)};
     });
     Tasks::whenFinished<Listing>(this, listing, [this, key](const QFuture<Listing>& f) {
         // Only the listing of the folder and mount shown now.
         if (key != currentKey() || f.resultCount() == 0) return;
-        const Listing names = f.result();
-        subs_ = names.value_or(QStringList());
-        unreadable_ = !names;
+        const Listing found = f.result();
+        subs_ = found.names.value_or(QStringList());
+        unreadable_ = !found.names;
+        gone_ = !found.there;
         listing_ = false;
         showSubs();
+        emit listed();
     });
 }

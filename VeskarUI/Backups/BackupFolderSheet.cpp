@@ -43,13 +43,15 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
         buttons->addWidget(b);
     }
     column->addLayout(buttons);
-    use_->setEnabled(!browser_->folder().isEmpty());
-    connect(browser_, &BackupFolderBrowser::folderChanged, this,
-            [this](const QString& f) { use_->setEnabled(!f.isEmpty()); });
+    // Never the top of the drive, nor a folder no longer on it.
+    const auto offer = [this] { use_->setEnabled(!browser_->folder().isEmpty() && !browser_->gone()); };
+    offer();
+    connect(browser_, &BackupFolderBrowser::folderChanged, this, offer);
+    connect(browser_, &BackupFolderBrowser::listed, this, offer);
     connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(use_, &QAbstractButton::clicked, this, [this] {
         const QString chosen = browser_->folder();
-        if (chosen.isEmpty()) return;
+        if (chosen.isEmpty() || browser_->gone()) return;
         model_.backupChoicesKeeping().setPlace(backup_, BackupTo::Place::inside(chosen));
         accept();
     });

@@ -202,6 +202,13 @@ void backupSettingsStates(const QString& suffix, const std::function<void(QWidge
         save(*sheet, "backup-settings-folder" + suffix);
         sheet->reject();
     }
+    {
+        // The folder stored for backups renamed on the drive since.
+        BackupFolderSheet gone(m, id, "Backups/Gone", nullptr);
+        gone.show();
+        runUntil([&] { return !gone.browser()->listing(); }, 20000);
+        save(gone, "backup-settings-folder-gone" + suffix);
+    }
     // A drive with a long name without spaces, not plugged in while its folders are browsed.
     BackupViewModel away([](Catalog& c) {
         backup(c, "B4", "VAULT_OF_THE_WHOLE_SUMMER_SEASON_OF_WEDDINGS_AND_LAUNCH_FILMS_2026", 5000, 5000);

@@ -422,6 +422,38 @@ TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     EXPECT_EQ(text(*b, "emptyText"), "FAKE-VAULT isn't plugged in.");
 }
 
+// The folder stored for backups is gone from the backup drive, and the where
+// page opens on it: the browser says so, and the main button stays off, so
+// the gone folder is not stored again; a folder that is there is taken.
+TEST_F(BackUpSheets, AFolderThatIsGoneIsNotTakenOnTheWherePage) {
+    placeInside("Gone");
+    AppModel& m = checked();
+    BackUpSheet& s = open(m, true);
+    ASSERT_FALSE(s.sameFolders());
+    ASSERT_EQ(s.browse(), "Gone");
+    BackupFolderBrowser* b = named<BackupFolderBrowser>(s, "backupFolderBrowser");
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(planShown(s));
+    ASSERT_TRUE(runUntil([&] { return !b->listing(); }));
+    EXPECT_EQ(text(*b, "emptyText"), "\u201cGone\u201d isn't on FAKE-VAULT any more.");
+    EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled());
+    s.useThis();
+    EXPECT_TRUE(s.askingWhere()) << "nothing stored";
+
+    click(named<QToolButton>(*b, "back"));
+    ASSERT_TRUE(runUntil([&] { return b->shown().contains("Backups"); }));
+    const auto items = b->list()->findItems("Backups", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    QTest::mouseClick(b->list()->viewport(), Qt::LeftButton, {}, b->list()->visualItemRect(items.front()).center());
+    ASSERT_EQ(s.browse(), "Backups");
+    ASSERT_TRUE(planShown(s));
+    ASSERT_TRUE(runUntil([&] { return !b->listing(); }));
+    EXPECT_TRUE(named<KitButton>(s, "mainButton")->isEnabled());
+    s.useThis();
+    EXPECT_FALSE(s.askingWhere());
+    EXPECT_EQ(setting(m, where()), "in:Backups");
+}
+
 // The plan page: every project ticked to start with, the list's height, the
 // figures of each project (new, changed only, mixed), the changed files'
 // choice, the status lines; unticking drives the plan and the button.

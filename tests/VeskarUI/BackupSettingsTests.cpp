@@ -60,9 +60,10 @@ protected:
         window.show();
         return page;
     }
-    // The volume catalogued as a backup drive, and the model started over it
-    // with its first reads done: the drive's id.
-    QString startedOver(const MountedVolume& vault) {
+    // The volume, holding these folders, catalogued as a backup drive, and the
+    // model started over it with its first reads done: the drive's id.
+    QString startedOver(const MountedVolume& vault, const QStringList& folders = {}) {
+        for (const QString& folder : folders) EXPECT_TRUE(QDir().mkpath(vault.mountPoint() + "/" + folder));
         QString id;
         {
             Catalog c(space.catalogPath());
@@ -298,8 +299,7 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
 TEST_F(BackupSettingsPage, AFolderThatCannotBeReadIsNeverShownEmpty) {
     MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
     REQUIRE_VOLUME(vault);
-    ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/Backups/2024"));
-    const QString id = startedOver(vault);
+    const QString id = startedOver(vault, {"Backups/2024"});
     AppModel& m = model();
     const struct {
         QString folder, said, other, listed;
@@ -339,8 +339,7 @@ TEST_F(BackupSettingsPage, AFolderThatCannotBeReadIsNeverShownEmpty) {
 TEST_F(BackupSettingsPage, AnUnpluggedDriveIsNeverSaidToHaveNoFolders) {
     MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
     REQUIRE_VOLUME(vault);
-    ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/Backups/2024"));
-    const QString id = startedOver(vault);
+    const QString id = startedOver(vault, {"Backups/2024"});
     AppModel& m = model();
     for (const auto& [folder, listed] : {std::pair<QString, QString>{"", "Backups"}, {"Backups", "2024"}}) {
         SCOPED_TRACE(folder.toStdString());
@@ -361,6 +360,34 @@ TEST_F(BackupSettingsPage, AnUnpluggedDriveIsNeverSaidToHaveNoFolders) {
         ASSERT_TRUE(runUntil([&] { return browser->shown().contains(listed); }));
         EXPECT_FALSE(empty->isVisible());
     }
+}
+
+// The folder stored for backups was renamed or deleted on the backup drive
+// (the backup then says it isn't there and asks to choose again): the folder
+// sheet, which opens on it, says it isn't on the drive any more rather than
+// show it as an empty folder, and "Use this folder" stays off, so the gone
+// folder is not stored again; a folder that is there can be chosen.
+TEST_F(BackupSettingsPage, AStoredFolderThatIsGoneCannotBeChosenAgain) {
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
+    REQUIRE_VOLUME(vault);
+    const QString id = startedOver(vault, {"Backups/2024"});
+    // As the settings page opens it for the folder stored.
+    auto sheet = std::make_unique<BackupFolderSheet>(model(), id, "Backups/Gone", nullptr);
+    sheet->show();
+    ASSERT_TRUE(runUntil([&] { return !sheet->browser()->listing(); }));
+    auto* empty = sheet->browser()->findChild<QLabel*>("emptyText");
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), "\u201cGone\u201d isn't on FAKE-VAULT any more.");
+    EXPECT_FALSE(sheet->useButton()->isEnabled());
+    QTest::mouseClick(sheet->useButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheet->isVisible());
+
+    QTest::mouseClick(sheet->browser()->findChild<QToolButton*>("back"), Qt::LeftButton);
+    ASSERT_EQ(sheet->browser()->folder(), "Backups");
+    ASSERT_TRUE(runUntil([&] { return sheet->browser()->shown() == QStringList{"2024"}; }));
+    EXPECT_TRUE(sheet->useButton()->isEnabled());
+    QTest::mouseClick(sheet->useButton(), Qt::LeftButton);
+    EXPECT_EQ(setting("backup.where." + id), "in:Backups");
 }
 
 // A backup drive with a long name, with and without spaces: the folder
