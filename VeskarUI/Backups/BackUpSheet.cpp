@@ -10,10 +10,10 @@
 #include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarModel/Backups/BackupSheetWords.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarUI/Backups/BackupFolderBrowser.h"
 #include "VeskarUI/Kit/Blocks.h"
 
 #include <QPointer>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,7 +21,7 @@
 // preview task and its actions.
 
 BackUpSheet::BackUpSheet(AppModel& model, const BackupAsk& ask, QWidget* parent)
-    : QWidget(parent), model_(model), ask_(ask), askingWhere_(ask.askWhere), pages_(new QStackedWidget(this)) {
+    : QWidget(parent), model_(model), ask_(ask), askingWhere_(ask.askWhere) {
     setObjectName(QStringLiteral("backUpSheet"));
     // First shown: every offered project ticked; a folder stored for backups picked in the browser.
     for (const QString& path : offeredPaths()) ticked_.insert(path);
@@ -33,9 +33,10 @@ BackUpSheet::BackUpSheet(AppModel& model, const BackupAsk& ask, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pages_);
-    pages_->addWidget(buildWhere());
-    pages_->addWidget(buildPlan());
+    // Both pages in one column, only the one on show visible: the sheet is as
+    // tall as that page needs (a stack would give it the taller page's height).
+    layout->addWidget(buildWhere());
+    layout->addWidget(buildPlan());
 
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         using F = AppModel::Field;
@@ -205,8 +206,14 @@ void BackUpSheet::previewFailed(const QFuture<BackupTo::Plan>& answer, bool onPl
 
 // ---- The actions ----
 
+// The where page's choice can be taken: its plan is there, and a folder that
+// is on the backup drive is chosen when backups go inside one.
+bool BackUpSheet::whereTaken() const {
+    return wherePreview_ && (sameFolders_ || (!browse_.isEmpty() && !browser_->gone()));
+}
+
 void BackUpSheet::useThis() {
-    if (!wherePreview_ || (!sameFolders_ && browse_.isEmpty())) return;
+    if (!whereTaken()) return;
     const bool lacking = !wherePreview_->missingAbove.isEmpty();
     BackupAsks::of(model_).useBackupPlace(ask_.backup, sameFolders_ ? BackupTo::Place::sameFolders() : BackupTo::Place::inside(browse_));
     askingWhere_ = false;

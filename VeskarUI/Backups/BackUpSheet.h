@@ -17,7 +17,6 @@ class KitButton;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
-class QStackedWidget;
 class QVBoxLayout;
 class RadioRow;
 class SheetBox;
@@ -82,6 +81,7 @@ private:
     bool hardDrive() const;
     bool canBackUp() const;
     bool workedOutHere() const;
+    bool whereTaken() const;
 
     // The preview task (BackUpSheet.cpp).
     void changed();
@@ -121,7 +121,6 @@ private:
     int64_t generation_ = 0;
     int plansAsked_ = 0;
 
-    QStackedWidget* pages_;
     // The where page.
     QWidget* where_ = nullptr;
     QLabel* whereHeading_ = nullptr;

@@ -15,6 +15,7 @@
 #include "VeskarUI/ShootSheets/SheetBox.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,6 @@
 #include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -189,6 +189,10 @@ QWidget* BackUpSheet::buildWhere() {
         browse_ = folder;
         changed();
     });
+    // The listing tells whether the folder is still on the drive.
+    connect(browser_, &BackupFolderBrowser::listed, this, [this] {
+        whereButton_->setEnabled(whereTaken());
+    });
     list->addLayout(indented(browser_));
     column->addWidget(choices);
 
@@ -219,6 +223,7 @@ QWidget* BackUpSheet::buildPlan() {
     column->addWidget(planNote_);
     projects_ = new SheetBox(20, false, plan_);
     projects_->setObjectName(QStringLiteral("projectList"));
+    projects_->controlsInside();
     projects_->column()->setSpacing(6);
     column->addWidget(projects_);
     checkingNote_ = naming(Look::font(11), Look::secondary, plan_);
@@ -331,11 +336,19 @@ void BackUpSheet::refresh() {
 void BackUpSheet::showPage() {
     QWidget* page = askingWhere_ ? where_ : plan_;
     QWidget* other = askingWhere_ ? plan_ : where_;
-    // Only the page on show counts towards the sheet's size.
-    other->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setFixedWidth(askingWhere_ ? whereWidth : planWidth);
-    if (pages_->currentWidget() != page) pages_->setCurrentWidget(page);
+    // Only the page on show counts towards the sheet's size.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusGoes = focused && other->isAncestorOf(focused);
+    showIf(page, true);
+    showIf(other, false);
+    if (!focusGoes) return;
+    // The keyboard goes with the page: to the control it had there last, else its first.
+    QWidget* next = page->focusWidget();
+    for (QWidget* w = page->nextInFocusChain(); !next && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) && w->isEnabled()) next = w;
+    }
+    (next ? next : page)->setFocus(Qt::TabFocusReason);
 }
 
 void BackUpSheet::refreshWhere() {
@@ -368,7 +381,7 @@ void BackUpSheet::refreshWhere() {
     putText(whereProblem_, failure_.value_or(QString()));
     showIf(whereProblem_, failure_.has_value());
     whereButton_->setText(lacking.isEmpty() ? QStringLiteral("Use this") : QStringLiteral("Make the folders and use this"));
-    whereButton_->setEnabled(wherePreview_.has_value() && (sameFolders_ || !browse_.isEmpty()));
+    whereButton_->setEnabled(whereTaken());
     whereButton_->updateGeometry();
 }
 

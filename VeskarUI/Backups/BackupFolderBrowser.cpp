@@ -117,6 +117,7 @@ BackupFolderBrowser::BackupFolderBrowser(AppModel& model, const QString& backup,
 
     auto* box = new SheetBox(120, false, this);
     box->setObjectName(QStringLiteral("folderBox"));
+    box->controlsInside();
     box->column()->setContentsMargins(0, 0, 0, 0);
     box->column()->setSpacing(0);
     auto* holder = new QWidget(box->content());
@@ -275,12 +276,9 @@ void BackupFolderBrowser::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::PaletteChange) return;
     // The desktop's appearance changed while the browser shows: the crumbs'
-    // inks and the symbols are taken again from the palette around them, the
-    // list keeping the folder the keyboard was on.
+    // inks and the symbols are taken again from the palette around them.
     rebuildBar();
-    const int row = list_->currentRow();
     showSubs();
-    if (row >= 0 && row < list_->count()) list_->setCurrentRow(row);
 }
 
 void BackupFolderBrowser::fitCrumbs() {
@@ -314,6 +312,9 @@ void BackupFolderBrowser::fitCrumbs() {
 
 void BackupFolderBrowser::showSubs() {
     const QStringList p = pieces(folder_);
+    // The rows are made again (the drives read again, the appearance changed):
+    // the keyboard stays on the folder it was on while it is still listed.
+    const QString current = list_->currentItem() ? list_->currentItem()->text() : QString();
     list_->clear();
     QIcon icon(Look::tinted(QStringLiteral("folder.fill"),
                             [&] {
@@ -327,9 +328,14 @@ void BackupFolderBrowser::showSubs() {
                                 devicePixelRatioF()),
                    QIcon::Selected);
     for (const QString& name : subs_) new QListWidgetItem(icon, name, list_);
-    if (!subs_.isEmpty()) list_->setCurrentRow(0);
+    if (!subs_.isEmpty()) list_->setCurrentRow(std::max(0, static_cast<int>(subs_.indexOf(current))));
     const QString inside = Summary::openQuote + (p.isEmpty() ? QString() : p.last()) + Summary::closeQuote;
-    if (unreadable_)
+    // A drive that is not plugged in lists nothing: its folders are not gone.
+    if (mount().isEmpty())
+        empty_->setText(BackupPick::shownNameOpening(model_, backup_) + QStringLiteral(" isn't plugged in."));
+    else if (gone_)
+        empty_->setText(inside + QStringLiteral(" isn't on ") + driveName() + QStringLiteral(" any more."));
+    else if (unreadable_)
         empty_->setText(QStringLiteral("Veskar couldn't read the folders ") +
                         (p.isEmpty() ? QStringLiteral("on ") + driveName() : QStringLiteral("inside ") + inside) +
                         QStringLiteral("."));
@@ -348,21 +354,29 @@ void BackupFolderBrowser::relist() {
     // The rows of the folder left behind never stand for the one asked for.
     subs_.clear();
     unreadable_ = false;
+    gone_ = false;
     const QString at = mount();
     listing_ = !at.isEmpty();
     if (!listing_) return;
     const QString folder = folder_;
-    using Listing = std::optional<QStringList>;
+    // The folder's subfolders (none when they cannot be read), or that it is not there.
+    struct Listing {
+        bool there = true;
+        std::optional<QStringList> names;
+    };
     const QFuture<Listing> listing = QtConcurrent::run(&model_.pool(AppModel::Pool::userInitiated), [folder, at] {
-        return BackupTo::readableSubfolders(folder, at);
+        if (!BackupTo::folderExists(folder, at)) return Listing{.there = folder.isEmpty(), .names = QStringList()};
+        return Listing{.there = true, .names = BackupTo::readableSubfolders(folder, at)};
     });
     Tasks::whenFinished<Listing>(this, listing, [this, key](const QFuture<Listing>& f) {
         // Only the listing of the folder and mount shown now.
         if (key != currentKey() || f.resultCount() == 0) return;
-        const Listing names = f.result();
-        subs_ = names.value_or(QStringList());
-        unreadable_ = !names;
+        const Listing found = f.result();
+        subs_ = found.names.value_or(QStringList());
+        unreadable_ = !found.names;
+        gone_ = !found.there;
         listing_ = false;
         showSubs();
+        emit listed();
     });
 }

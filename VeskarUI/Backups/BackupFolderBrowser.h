@@ -29,11 +29,16 @@ public:
     const QStringList& shown() const { return subs_; }
     // The listing asked for has not landed yet.
     bool listing() const { return listing_; }
+    // The folder is not on the drive (renamed or deleted since it was chosen):
+    // it cannot be taken as the answer.
+    bool gone() const { return gone_; }
     // The list of folders, for keyboard and tests.
     QListWidget* list() const { return list_; }
 
 signals:
     void folderChanged(const QString& folder);
+    // A listing of the folder landed (gone() may have changed).
+    void listed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -59,6 +64,7 @@ private:
     bool asked_ = false;
     bool listing_ = false;     // the listing asked for has not landed yet
     bool unreadable_ = false;  // the folder shown could not be read
+    bool gone_ = false;        // the folder shown is not on the drive
 
     QWidget* bar_;
     QHBoxLayout* barRow_;

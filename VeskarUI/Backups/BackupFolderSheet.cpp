@@ -6,6 +6,7 @@
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/ShootSheets/SheetParts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,10 +29,8 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
-    QLabel* title = plainLabel(heading, Look::font(13, QFont::DemiBold), 1.0, this);
-    title->setObjectName(QStringLiteral("heading"));
-    title->setWordWrap(true);
-    column->addWidget(title);
+    // A drive name with no space in it breaks where the sheet's width runs out.
+    column->addWidget(SheetParts::heading(heading, this));
     column->addWidget(plainLabel(QStringLiteral("Each project goes straight inside the folder you choose."),
                                  Look::font(11), Look::secondary, this));
     column->addWidget(browser_);
@@ -44,13 +43,15 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
         buttons->addWidget(b);
     }
     column->addLayout(buttons);
-    use_->setEnabled(!browser_->folder().isEmpty());
-    connect(browser_, &BackupFolderBrowser::folderChanged, this,
-            [this](const QString& f) { use_->setEnabled(!f.isEmpty()); });
+    // Never the top of the drive, nor a folder no longer on it.
+    const auto offer = [this] { use_->setEnabled(!browser_->folder().isEmpty() && !browser_->gone()); };
+    offer();
+    connect(browser_, &BackupFolderBrowser::folderChanged, this, offer);
+    connect(browser_, &BackupFolderBrowser::listed, this, offer);
     connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(use_, &QAbstractButton::clicked, this, [this] {
         const QString chosen = browser_->folder();
-        if (chosen.isEmpty()) return;
+        if (chosen.isEmpty() || browser_->gone()) return;
         model_.backupChoicesKeeping().setPlace(backup_, BackupTo::Place::inside(chosen));
         accept();
     });

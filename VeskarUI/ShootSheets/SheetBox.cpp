@@ -24,6 +24,8 @@ SheetBox::SheetBox(int height, bool outlined, QWidget* parent)
     scroll_->setWidget(content_);
 }
 
+void SheetBox::controlsInside() { scroll_->setFocusPolicy(Qt::NoFocus); }
+
 void SheetBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

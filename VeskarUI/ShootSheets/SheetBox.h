@@ -13,6 +13,9 @@ public:
     // The column inside, padded 8 px.
     QVBoxLayout* column() const { return column_; }
     QWidget* content() const { return content_; }
+    // The content holds the controls the keyboard goes to: the box is then no
+    // stop of its own (each control scrolls into sight as it takes the focus).
+    void controlsInside();
 
 protected:
     void paintEvent(QPaintEvent*) override;

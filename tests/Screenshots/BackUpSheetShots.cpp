@@ -35,7 +35,7 @@ struct Drives {
 
     Drives() {
         work = std::make_unique<MountedVolume>(space.volumeRoot(), "Studio SSD", QString(), 32);
-        vault = std::make_unique<MountedVolume>(space.volumeRoot(), "Vault HDD", QString(), 64);
+        vault = std::make_unique<MountedVolume>(space.volumeRoot(), "Vault HDD", QString(), 160);
         if (!work->volume->ok() || !vault->volume->ok()) return;
         for (int i = 1; i <= 3; ++i) settled(work->mountPoint() + "/" + wedding + QString("/A00%1.MOV").arg(i), bytes(150000, i));
         settled(work->mountPoint() + "/" + launch + "/B001.MOV", bytes(120000, 9));

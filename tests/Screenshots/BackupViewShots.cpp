@@ -94,6 +94,9 @@ void drivePageBackupStates(const QString& suffix, const std::function<void(QWidg
     check.projects = {project("2025/Clients/Acme & Co/31.05.25 Wedding", 3, 0),
                       project("2025/Clients/Acme & Co/01.06.25 Launch", 2, 2),
                       project("2025/Clients/Bo/02.06.25 Portrait", 1, 0)};
+    // Checked against both backup drives, as the header says.
+    check.backups = {{.name = "Vault HDD", .uuid = "B1", .pluggedIn = true, .filesTotal = 1000, .filesFingerprinted = 1000},
+                     {.name = "Archive 4TB", .uuid = "B2", .filesTotal = 1000, .filesFingerprinted = 1000}};
     StandInDrives::check2(m)["W1"] = check;
     m.standInChanged(AppModel::Field::check2);
     DrivePage page(m, "W1", true);
@@ -199,6 +202,20 @@ void backupSettingsStates(const QString& suffix, const std::function<void(QWidge
         save(*sheet, "backup-settings-folder" + suffix);
         sheet->reject();
     }
+    {
+        // The folder stored for backups renamed on the drive since.
+        BackupFolderSheet gone(m, id, "Backups/Gone", nullptr);
+        gone.show();
+        runUntil([&] { return !gone.browser()->listing(); }, 20000);
+        save(gone, "backup-settings-folder-gone" + suffix);
+    }
+    // A drive with a long name without spaces, not plugged in while its folders are browsed.
+    BackupViewModel away([](Catalog& c) {
+        backup(c, "B4", "VAULT_OF_THE_WHOLE_SUMMER_SEASON_OF_WEDDINGS_AND_LAUNCH_FILMS_2026", 5000, 5000);
+    });
+    BackupFolderSheet unplugged(away.m(), "B4", "Backups", nullptr);
+    unplugged.show();
+    save(unplugged, "backup-settings-folder-unplugged-long-name" + suffix);
 }
 
 // The sidebar while a backup runs to one of two plugged-in backup drives: its

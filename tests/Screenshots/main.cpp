@@ -243,6 +243,11 @@ int main(int argc, char** argv) {
              setupPageStates(suffix, save);
          }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},
+        {"backups",
+         [](const QString& suffix) {
+             backUpSheetStates(suffix, save);
+             backupViewStates(suffix, save);
+         }},
         {"sort", [](const QString& suffix) { sortWindowStates(suffix, save); }},
         {"shell", [](const QString& suffix) { shellStates(suffix, save); }},
         {"main",

@@ -210,6 +210,39 @@ TEST_F(BackUpSheets, TheFolderBrowserPathBarCutsLongNames) {
     expectLaidOut(s, BackUpSheet::whereWidth);
 }
 
+// Each page is as tall as its own content: the where page, taller here, does
+// not stretch the plan page, whose heading and lines would stand apart with
+// holes between them, while the plan is worked out and once it is shown. The
+// keyboard goes on with the page shown.
+TEST_F(BackUpSheets, EachPageIsAsTallAsItsOwnContent) {
+    AppModel& m = checked();
+    BackUpSheet& s = openForKeys(m, true);
+    ASSERT_FALSE(HasFailure());
+    // The page on show is laid out at the height it asks for, its heading
+    // and the line under it each as tall as their lines.
+    const auto standsTogether = [&](const char* page) {
+        QCoreApplication::processEvents();
+        QWidget* shown = named(s, page);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(dialog->height(), shown->heightForWidth(shown->width())) << page;
+        for (int i = 0; i < 2; ++i) {
+            QWidget* line = shown->layout()->itemAt(i)->widget();
+            EXPECT_EQ(line->height(), line->heightForWidth(line->width())) << page << " " << i;
+        }
+    };
+    standsTogether("wherePage");
+    named<KitButton>(s, "mainButton")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_FALSE(s.askingWhere());
+    standsTogether("planPage");
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(named(s, "planPage")->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->objectName().toStdString();
+    ASSERT_TRUE(planShown(s));
+    standsTogether("planPage");
+    EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+}
+
 // A backup drive with a long name: the plan page's first status line, which
 // names it, wraps whole under the sheet's width instead of being cut, and
 // stays inside it where the name has no space to break at.
@@ -386,7 +419,39 @@ TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     StandInDrives::mounts(m).erase(vaultId);
     m.standInChanged(AppModel::Field::mounts);
     EXPECT_TRUE(b->shown().isEmpty());
-    EXPECT_EQ(text(*b, "emptyText"), "No folders on FAKE-VAULT yet.");
+    EXPECT_EQ(text(*b, "emptyText"), "FAKE-VAULT isn't plugged in.");
+}
+
+// The folder stored for backups is gone from the backup drive, and the where
+// page opens on it: the browser says so, and the main button stays off, so
+// the gone folder is not stored again; a folder that is there is taken.
+TEST_F(BackUpSheets, AFolderThatIsGoneIsNotTakenOnTheWherePage) {
+    placeInside("Gone");
+    AppModel& m = checked();
+    BackUpSheet& s = open(m, true);
+    ASSERT_FALSE(s.sameFolders());
+    ASSERT_EQ(s.browse(), "Gone");
+    BackupFolderBrowser* b = named<BackupFolderBrowser>(s, "backupFolderBrowser");
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(planShown(s));
+    ASSERT_TRUE(runUntil([&] { return !b->listing(); }));
+    EXPECT_EQ(text(*b, "emptyText"), "\u201cGone\u201d isn't on FAKE-VAULT any more.");
+    EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled());
+    s.useThis();
+    EXPECT_TRUE(s.askingWhere()) << "nothing stored";
+
+    click(named<QToolButton>(*b, "back"));
+    ASSERT_TRUE(runUntil([&] { return b->shown().contains("Backups"); }));
+    const auto items = b->list()->findItems("Backups", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    QTest::mouseClick(b->list()->viewport(), Qt::LeftButton, {}, b->list()->visualItemRect(items.front()).center());
+    ASSERT_EQ(s.browse(), "Backups");
+    ASSERT_TRUE(planShown(s));
+    ASSERT_TRUE(runUntil([&] { return !b->listing(); }));
+    EXPECT_TRUE(named<KitButton>(s, "mainButton")->isEnabled());
+    s.useThis();
+    EXPECT_FALSE(s.askingWhere());
+    EXPECT_EQ(setting(m, where()), "in:Backups");
 }
 
 // The plan page: every project ticked to start with, the list's height, the
@@ -817,6 +882,34 @@ TEST_F(BackUpSheets, TheKeyboardAlone) {
     EXPECT_EQ(QApplication::focusWidget(), tick(s, "31.05.25 Wedding")) << "the rows in reading order";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(BackupAsks::of(m).backupAsk());
+}
+
+// Tab goes from control to control, through the folder browser on the where
+// page and the project list on the plan page, and never stops on the box
+// around them, where nothing shows the focus and nothing is said of it.
+TEST_F(BackUpSheets, TabStopsOnlyAtControls) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    const auto walk = [&](QWidget* from, int steps) {
+        from->setFocus(Qt::TabFocusReason);
+        QStringList out;
+        for (int i = 0; i < steps; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f) break;
+            out << f->objectName();
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        return out;
+    };
+    BackUpSheet& where = openForKeys(m, true);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(where.sameFolders()) << "the stored folder is picked";
+    EXPECT_EQ(walk(named(where, "insideFolder"), 8), (QStringList{"insideFolder", "back", "crumb", "crumb", "folderList",
+                                                                  "cancelButton", "mainButton", "insideFolder"}));
+    BackUpSheet& plan = openForKeys(m, false);
+    ASSERT_TRUE(plan.preview());
+    EXPECT_EQ(walk(named(plan, "cancelButton"), 7),
+              (QStringList{"cancelButton", "mainButton", "tick", "tick", "tick", "keepBoth", "cancelButton"}));
 }
 
 // The project list is made again when a project leaves it (being checked

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "CardFixture.h"
 #include "Support/TickBoxSight.h"
+#include "DrawnLines.h"
 #include "WheelOver.h"
 #include "Screenshots/LayoutCheck.h"
 
@@ -58,6 +59,18 @@ protected:
         page->resize(600, 300);
         window.show();
         return page;
+    }
+    // The volume, holding these folders, catalogued as a backup drive, and the
+    // model started over it with its first reads done: the drive's id.
+    QString startedOver(const MountedVolume& vault, const QStringList& folders = {}) {
+        for (const QString& folder : folders) EXPECT_TRUE(QDir().mkpath(vault.mountPoint() + "/" + folder));
+        QString id;
+        {
+            Catalog c(space.catalogPath());
+            id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
+        }
+        EXPECT_TRUE(finished(start().idle(), 30000));
+        return id;
     }
     static void pick(QComboBox* c, const QString& value) {
         const int at = c->findData(value);
@@ -207,7 +220,7 @@ TEST_F(BackupSettingsPage, ANamelessDriveByItsFolder) {
         if (b->isVisible()) crumbs << b->accessibleName();
     }
     EXPECT_EQ(crumbs, QStringList{"NO NAME"});
-    EXPECT_EQ(sheet.browser()->findChild<QLabel*>("emptyText")->text(), "No folders on NO NAME yet.");
+    EXPECT_EQ(sheet.browser()->findChild<QLabel*>("emptyText")->text(), "NO NAME isn't plugged in.");
 }
 
 // The folder sheet starts in the stored folder (at the top, "Use this folder"
@@ -217,13 +230,8 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
     REQUIRE_VOLUME(vault);
     for (const char* folder : {"Backups/2024", "Archive"}) ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/" + folder));
     write(vault.mountPoint() + "/Backups/2024/a.txt", "a");
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
-    }
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
+    const QString id = startedOver(vault);
+    AppModel& m = model();
     BackupSettings page(m);
     page.show();
     ASSERT_TRUE(page.wherePicker(id));
@@ -291,14 +299,8 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
 TEST_F(BackupSettingsPage, AFolderThatCannotBeReadIsNeverShownEmpty) {
     MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
     REQUIRE_VOLUME(vault);
-    ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/Backups/2024"));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
-    }
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
+    const QString id = startedOver(vault, {"Backups/2024"});
+    AppModel& m = model();
     const struct {
         QString folder, said, other, listed;
     } cases[] = {
@@ -331,6 +333,88 @@ TEST_F(BackupSettingsPage, AFolderThatCannotBeReadIsNeverShownEmpty) {
     }
 }
 
+// The backup drive pulled while its folders are browsed, at its top or inside
+// a folder: the browser says the drive isn't plugged in, never that it has no
+// folders (its backups are all there); plugged in again, it lists them.
+TEST_F(BackupSettingsPage, AnUnpluggedDriveIsNeverSaidToHaveNoFolders) {
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
+    REQUIRE_VOLUME(vault);
+    const QString id = startedOver(vault, {"Backups/2024"});
+    AppModel& m = model();
+    for (const auto& [folder, listed] : {std::pair<QString, QString>{"", "Backups"}, {"Backups", "2024"}}) {
+        SCOPED_TRACE(folder.toStdString());
+        QWidget window;
+        auto* browser = new BackupFolderBrowser(m, id, folder, &window);
+        window.resize(440, 240);
+        window.show();
+        ASSERT_TRUE(runUntil([&] { return browser->shown().contains(listed); }));
+        const QString mount = StandInDrives::mounts(m).at(id);
+        StandInDrives::mounts(m).erase(id);
+        m.standInChanged(AppModel::Field::mounts);
+        auto* empty = browser->findChild<QLabel*>("emptyText");
+        EXPECT_TRUE(browser->shown().isEmpty());
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_EQ(empty->text(), "FAKE-VAULT isn't plugged in.");
+        StandInDrives::mounts(m)[id] = mount;
+        m.standInChanged(AppModel::Field::mounts);
+        ASSERT_TRUE(runUntil([&] { return browser->shown().contains(listed); }));
+        EXPECT_FALSE(empty->isVisible());
+    }
+}
+
+// The folder stored for backups was renamed or deleted on the backup drive
+// (the backup then says it isn't there and asks to choose again): the folder
+// sheet, which opens on it, says it isn't on the drive any more rather than
+// show it as an empty folder, and "Use this folder" stays off, so the gone
+// folder is not stored again; a folder that is there can be chosen.
+TEST_F(BackupSettingsPage, AStoredFolderThatIsGoneCannotBeChosenAgain) {
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
+    REQUIRE_VOLUME(vault);
+    const QString id = startedOver(vault, {"Backups/2024"});
+    // As the settings page opens it for the folder stored.
+    auto sheet = std::make_unique<BackupFolderSheet>(model(), id, "Backups/Gone", nullptr);
+    sheet->show();
+    ASSERT_TRUE(runUntil([&] { return !sheet->browser()->listing(); }));
+    auto* empty = sheet->browser()->findChild<QLabel*>("emptyText");
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), "\u201cGone\u201d isn't on FAKE-VAULT any more.");
+    EXPECT_FALSE(sheet->useButton()->isEnabled());
+    QTest::mouseClick(sheet->useButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheet->isVisible());
+
+    QTest::mouseClick(sheet->browser()->findChild<QToolButton*>("back"), Qt::LeftButton);
+    ASSERT_EQ(sheet->browser()->folder(), "Backups");
+    ASSERT_TRUE(runUntil([&] { return sheet->browser()->shown() == QStringList{"2024"}; }));
+    EXPECT_TRUE(sheet->useButton()->isEnabled());
+    QTest::mouseClick(sheet->useButton(), Qt::LeftButton);
+    EXPECT_EQ(setting("backup.where." + id), "in:Backups");
+}
+
+// A backup drive with a long name, with and without spaces: the folder
+// sheet's heading, which names it, wraps inside the sheet's width, broken
+// inside a name with no space to break at, never cut at the sheet's edge.
+TEST_F(BackupSettingsPage, TheFolderSheetsHeadingWrapsALongDriveName) {
+    BackupFolderSheet* sheet = nullptr;
+    const std::vector<std::pair<QString, QString>> drives{
+        {"B1", "FAKE Vault of the whole summer season of weddings and launch films"},
+        {"B2", "FAKE_VAULT_OF_THE_WHOLE_SUMMER_SEASON_OF_WEDDINGS_AND_LAUNCH_FILMS_2026"}};
+    QWidget window;
+    shownIn(window, drives);
+    for (const auto& [id, name] : drives) {
+        SCOPED_TRACE(name.toStdString());
+        sheet = new BackupFolderSheet(model(), id, QString(), &window);
+        sheet->show();
+        QCoreApplication::processEvents();
+        QLabel* heading = sheet->findChild<QLabel*>("heading");
+        ASSERT_TRUE(heading);
+        EXPECT_EQ(heading->text(), "Where should backups go on " + name + "?");
+        EXPECT_EQ(sheet->width(), BackupFolderSheet::sheetWidth);
+        expectLinesFit(heading);
+        EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+        delete sheet;
+    }
+}
+
 // A folder a few long names deep: the folder sheet keeps its width, each
 // crumb reads from its start and ends in "…" (whole in its tip), and the
 // caption, wrapping onto more lines after a click deeper, stays under the list.
@@ -340,13 +424,8 @@ TEST_F(BackupSettingsPage, DeepLongFoldersFitTheFolderSheet) {
     const QString deep = "Backups of the whole summer season/Weddings at the old harbour hall/Second camera and the drone";
     const QString inside = "Inside a folder with a name as long as a sentence, kept for the second drone";
     ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/" + deep + "/" + inside));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
-    }
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
+    const QString id = startedOver(vault);
+    AppModel& m = model();
     BackupSettings page(m);
     page.show();
     m.backupChoicesKeeping().setPlace(id, BackupTo::Place::inside(deep));
@@ -369,6 +448,37 @@ TEST_F(BackupSettingsPage, DeepLongFoldersFitTheFolderSheet) {
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->width(), BackupFolderSheet::sheetWidth);
     EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+}
+
+// A backup drive with many folders, walked by the keyboard down its list: the
+// drives read again meanwhile (as they are while another drive is read or
+// fingerprinted) leave the keyboard on its folder, in sight, so the next Return
+// opens that folder, not the first.
+TEST_F(BackupSettingsPage, TheFolderListKeepsItsPlaceWhenTheDrivesAreReadAgain) {
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
+    REQUIRE_VOLUME(vault);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + QString("/Client %1").arg(i, 2, 10, QChar('0'))));
+    const QString id = startedOver(vault);
+    AppModel& m = model();
+    BackupFolderSheet sheet(m, id, QString(), nullptr);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QListWidget* list = sheet.browser()->list();
+    ASSERT_TRUE(runUntil([&] { return !sheet.browser()->listing() && list->count() >= 40; }));
+    list->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 30; ++i) QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentItem()->text(), "Client 30");
+
+    m.standInChanged(AppModel::Field::drives);
+    m.standInChanged(AppModel::Field::mounts);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->currentItem());
+    EXPECT_EQ(list->currentItem()->text(), "Client 30");
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->currentItem()))) << "in sight";
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(sheet.browser()->folder(), "Client 30");
 }
 
 // The page reads and writes through the model alone: built, clicked and
