@@ -1,5 +1,7 @@
 #include "VeskarUI/Kit/Look.h"
 
+#include "Common/Text.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
@@ -87,6 +89,11 @@ QFont digitsFont(double px, QFont::Weight weight) {
 QString plainTip(const QString& text) {
     if (text.isEmpty()) return text;
     return QStringLiteral("<span style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</span>");
+}
+
+QString plainTitle(const QString& text) {
+    // The window system shows a doubled mark as one.
+    return Text::oneLine(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
 namespace {

@@ -54,6 +54,10 @@ QFont digitsFont(double px, QFont::Weight weight = QFont::Normal);
 // A tooltip that shows its text literally, even text that looks like markup.
 QString plainTip(const QString& text);
 
+// A window title that reads as its text is stored: on one line, and a "[*]" in
+// it kept rather than taken for the window's not-saved mark.
+QString plainTitle(const QString& text);
+
 // Symbols by name: "sdcard", "externaldrive", "laptopcomputer", "eject", "chevron.left",
 // "chevron.right", "checkmark", "clock", "minus", "externaldrive.badge.questionmark",
 // "gearshape", "arrow.down.circle", "testtube.2", "folder.fill", "doc", "film", "photo", "waveform",

@@ -212,7 +212,7 @@ bool MainView::behindAnotherArea() const {
 
 void MainView::applyTitle() {
     if (behindAnotherArea()) return;
-    window()->setWindowTitle(windowTitleFor(model_));
+    window()->setWindowTitle(Look::plainTitle(windowTitleFor(model_)));
 }
 
 // The sheets belong to this area: while another area is in front they wait,

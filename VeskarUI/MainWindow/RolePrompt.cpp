@@ -124,7 +124,7 @@ RolePromptSheet::RolePromptSheet(AppModel& model, const AppModel::PendingDrive& 
     : QDialog(parent), prompt_(new RolePrompt(model, pending, false, this)) {
     setObjectName(QStringLiteral("rolePromptSheet"));
     setAccessibleName(QStringLiteral("New drive"));
-    setWindowTitle(pending.name);
+    setWindowTitle(Look::plainTitle(pending.name));
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);

@@ -305,6 +305,36 @@ TEST_F(Window, MarkedUpDriveNameShownLiterally) {
     EXPECT_NE(compact.findChild<QLabel*>("roleHint"), nullptr);
 }
 
+// The title bar names the chosen drive, and the role question the new one, as
+// they are named: a folder on this computer may hold "[*]" (which the window
+// system would take for a not-saved mark and drop) or a line break.
+TEST_F(Window, TheTitleBarNamesTheDriveAsItIsNamed) {
+    struct Case {
+        QString id, name, shown;
+    };
+    const Case cases[] = {
+        {"W1", "FAKE Grade [*]", "FAKE Grade [*]"},
+        {"W2", "FAKE [*][*] Twice", "FAKE [*][*] Twice"},
+        {"W3", "FAKE Line\nTwo", "FAKE Line Two"},
+    };
+    std::vector<Drive> drives;
+    for (const Case& c : cases) drives.push_back({c.id, c.name, DriveRole::working, true});
+    AppModel& m = startWith(drives);
+    MainView view(m);
+    view.resize(900, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(s(c.name));
+        m.setSelection(c.id);
+        EXPECT_EQ(view.windowHandle()->title(), c.shown);
+        RolePromptSheet sheet(m, pending("N1", c.name, DriveRole::card, true), nullptr);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_EQ(sheet.windowHandle()->title(), c.shown);
+    }
+}
+
 // The desktop turning dark and back while the window shows: the main view's
 // background, the header's title and subtitle, the dividers and the sidebar's
 // test-mode note and its symbol take the appearance in force, where colours
