@@ -153,6 +153,21 @@ QString withoutBullets(const QString& t) {
     return out;
 }
 
+// Whether the text is one quotation: its opening mark is closed by its last
+// character, not by a mark before it. An answer that opens and ends on two
+// quoted words ("Fresh" ... "early") keeps both pairs; curly marks may nest.
+bool isQuotedWhole(const QString& t) {
+    const qsizetype last = t.size() - 1;
+    if (t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"'))) return t.indexOf(QLatin1Char('"'), 1) == last;
+    if (!t.startsWith(QChar(0x201C)) || !t.endsWith(QChar(0x201D))) return false;
+    int depth = 0;
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (t[i] == QChar(0x201C)) ++depth;
+        if (t[i] == QChar(0x201D) && --depth == 0) return i == last;
+    }
+    return false;
+}
+
 bool isNothingEdge(char32_t c) { return WritingChars::isWhitespace(c) || c == U'.'; }
 
 bool isEmptyAnswer(const QString& text) {
@@ -243,11 +258,7 @@ QString clean(const QString& answer) {
         t = marks.replacingAll(t, QString());
     t = withoutBullets(t);
 
-    if (Text::characterCount(t) > 2) {
-        const bool straight = t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"'));
-        const bool curly = t.startsWith(QChar(0x201C)) && t.endsWith(QChar(0x201D));
-        if (straight || curly) t = Text::droppingLast(Text::droppingFirst(t, 1), 1);
-    }
+    if (Text::characterCount(t) > 2 && isQuotedWhole(t)) t = Text::droppingLast(Text::droppingFirst(t, 1), 1);
 
     t.replace(QStringLiteral(" \u2014 "), QStringLiteral(", "));
     t.replace(QChar(0x2014), QStringLiteral(", "));

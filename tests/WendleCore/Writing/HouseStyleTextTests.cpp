@@ -30,6 +30,14 @@ TEST(HouseStyleText, CleanTakesTheAnswerDownToItsText) {
         {QStringLiteral("\u201CWe open at dawn\u201D"), QStringLiteral("We open at dawn")},
         {QStringLiteral("\u201CWe open at dawn\""), QStringLiteral("\u201CWe open at dawn\"")},
         {QStringLiteral("\"\""), QStringLiteral("\"\"")},
+        // Only quotation marks around the whole answer go: an answer that opens
+        // and ends on two quoted words keeps both pairs.
+        {QStringLiteral("\"Fresh\" is the word, and so is \"early\""),
+         QStringLiteral("\"Fresh\" is the word, and so is \"early\"")},
+        {QStringLiteral("\u201CFirst light\u201D at 6, then \u201Copen doors\u201D"),
+         QStringLiteral("\u201CFirst light\u201D at 6, then \u201Copen doors\u201D")},
+        {QStringLiteral("\u201CWe call it \u201Cfirst light\u201D\u201D"),
+         QStringLiteral("We call it \u201Cfirst light\u201D")},
         {QStringLiteral("Warm \u2014 quiet \u2014 real!"), QStringLiteral("Warm, quiet, real.")},
         {QStringLiteral("Warm\u2014quiet"), QStringLiteral("Warm, quiet")},
         {QStringLiteral("We utilize light"), QStringLiteral("We use light")},
