@@ -168,6 +168,20 @@ bool isQuotedWhole(const QString& t) {
     return false;
 }
 
+// Whether the characters from `start` to `end` lie in a web or e-mail
+// address: a run without whitespace that holds "@", "://", or a dot with a
+// letter or digit on both sides (stunning.studio). An address is the client's
+// own, written as given.
+bool inAddress(const QString& t, qsizetype start, qsizetype end) {
+    while (start > 0 && !t[start - 1].isSpace()) --start;
+    while (end < t.size() && !t[end].isSpace()) ++end;
+    const QStringView run = QStringView(t).mid(start, end - start);
+    if (run.contains(QLatin1Char('@')) || run.contains(QLatin1String("://"))) return true;
+    for (qsizetype i = 1; i + 1 < run.size(); ++i)
+        if (run[i] == QLatin1Char('.') && run[i - 1].isLetterOrNumber() && run[i + 1].isLetterOrNumber()) return true;
+    return false;
+}
+
 bool isNothingEdge(char32_t c) { return WritingChars::isWhitespace(c) || c == U'.'; }
 
 bool isEmptyAnswer(const QString& text) {
@@ -267,7 +281,9 @@ QString clean(const QString& answer) {
     const bool simple = foldsSimply(t);
     for (const PlainWord& word : plainWords()) {
         if (simple && !t.contains(word.phrase, Qt::CaseInsensitive)) continue;
-        t = word.pattern.replacingAll(t, word.replacement);
+        t = word.pattern.replacingAll(t, word.replacement, [&t](qsizetype start, qsizetype end) {
+            return inAddress(t, start, end);
+        });
     }
 
     if (t.contains(QLatin1String(".."))) t = dots.replacingAll(t, QStringLiteral("."));

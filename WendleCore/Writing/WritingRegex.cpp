@@ -70,6 +70,11 @@ QStringList WritingRegex::allIn(const QString& text) const {
 }
 
 QString WritingRegex::replacingAll(const QString& text, const QString& with) const {
+    return replacingAll(text, with, nullptr);
+}
+
+QString WritingRegex::replacingAll(const QString& text, const QString& with,
+                                   const std::function<bool(qsizetype, qsizetype)>& keep) const {
     const icu::UnicodeString input = lentToIcu(text);
     const std::unique_ptr<icu::RegexMatcher> m = matcherOf(pattern_.get(), input);
     if (!m) return text;
@@ -80,6 +85,7 @@ QString WritingRegex::replacingAll(const QString& text, const QString& with) con
     while (m->find(status) && U_SUCCESS(status)) {
         const int32_t start = m->start(status), end = m->end(status);
         if (U_FAILURE(status)) return text;
+        if (keep && keep(start, end)) continue;
         if (!any) out.reserve(text.size());
         any = true;
         out.append(QStringView(text).mid(last, start - last));

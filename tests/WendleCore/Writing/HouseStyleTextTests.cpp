@@ -45,6 +45,10 @@ TEST(HouseStyleText, CleanTakesTheAnswerDownToItsText) {
         {QStringLiteral("Moreover, we shoot"), QStringLiteral("we shoot")},
         {QStringLiteral("Additionally, we shoot"), QStringLiteral("Also, we shoot")},
         {QStringLiteral("A leveraged look"), QStringLiteral("A leveraged look")},
+        // A web or e-mail address is written as given, whatever words it holds.
+        {QStringLiteral("Stunning work: see stunning.studio, https://leverage.co/showcase or mail jo@utilise.com.au"),
+         QStringLiteral("strong work: see stunning.studio, https://leverage.co/showcase or mail jo@utilise.com.au")},
+        {QStringLiteral("We utilize light."), QStringLiteral("We use light.")},
         {QStringLiteral("Wait..."), QStringLiteral("Wait.")},
         {QStringLiteral("**Goal**"), QStringLiteral("Goal")},
         {QStringLiteral("## Title"), QStringLiteral("Title")},
