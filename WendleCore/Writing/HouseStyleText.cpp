@@ -169,16 +169,16 @@ bool isQuotedWhole(const QString& t) {
 }
 
 // Whether the characters from `start` to `end` lie in a web or e-mail
-// address: a run without whitespace that holds "@", "://", or a dot with a
-// letter or digit on both sides (stunning.studio). An address is the client's
-// own, written as given.
+// address: a run without whitespace that holds "@", "://", or a dot between
+// a letter or digit and a letter (stunning.studio; never a number like 3.5).
+// An address is the client's own, written as given.
 bool inAddress(const QString& t, qsizetype start, qsizetype end) {
     while (start > 0 && !t[start - 1].isSpace()) --start;
     while (end < t.size() && !t[end].isSpace()) ++end;
     const QStringView run = QStringView(t).mid(start, end - start);
     if (run.contains(QLatin1Char('@')) || run.contains(QLatin1String("://"))) return true;
     for (qsizetype i = 1; i + 1 < run.size(); ++i)
-        if (run[i] == QLatin1Char('.') && run[i - 1].isLetterOrNumber() && run[i + 1].isLetterOrNumber()) return true;
+        if (run[i] == QLatin1Char('.') && run[i - 1].isLetterOrNumber() && run[i + 1].isLetter()) return true;
     return false;
 }
 
@@ -242,17 +242,20 @@ const QStringList& tells() {
 
 QStringList tellsIn(const QString& text, const QStringList& extra) {
     const QString lower = text.toLower();
+    // A phrase inside an address is not the writer's wording: the clean-up keeps it as written.
+    const auto inAnAddress = [&lower](qsizetype start, qsizetype end) { return inAddress(lower, start, end); };
     QStringList found;
     for (const QString& phrase : extra) {
         const QString p = phrase.toLower();
         // A whole-word match is a substring first; most phrases are not even that.
         if (p.isEmpty() || !lower.contains(p)) continue;
-        if (WritingRegex(WritingRegex::wholePhrase(p)).foundIn(lower)) found.push_back(p);
+        if (WritingRegex(WritingRegex::wholePhrase(p)).foundIn(lower, inAnAddress)) found.push_back(p);
     }
     const QStringList& stock = tells();
     const std::vector<WritingRegex>& patterns = tellPatterns();
     for (qsizetype i = 0; i < stock.size(); ++i) {
-        if (lower.contains(stock[i]) && patterns[static_cast<std::size_t>(i)].foundIn(lower)) found.push_back(stock[i]);
+        if (lower.contains(stock[i]) && patterns[static_cast<std::size_t>(i)].foundIn(lower, inAnAddress))
+            found.push_back(stock[i]);
     }
     return found;
 }

@@ -28,6 +28,8 @@ public:
 
     bool isValid() const { return pattern_ != nullptr; }
     bool foundIn(const QString& text) const;
+    // Whether a match is found for which `passOver(start, end)` does not hold.
+    bool foundIn(const QString& text, const std::function<bool(qsizetype, qsizetype)>& passOver) const;
     // The text of every non-overlapping match, in order.
     QStringList allIn(const QString& text) const;
     // Every match replaced by `with`, inserted as written.

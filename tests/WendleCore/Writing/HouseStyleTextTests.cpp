@@ -90,6 +90,10 @@ TEST(HouseStyleText, TellsAreFoundAsWholeWordsExtrasFirst) {
         {QStringLiteral("Summer SALE with a vibrant journey"), {QStringLiteral("Sale")},
          {QStringLiteral("sale"), QStringLiteral("journey"), QStringLiteral("vibrant")}},
         {QStringLiteral("Salesy talk"), {QStringLiteral("Sale")}, {}},
+        // Words inside a web or e-mail address are the client's, left as written
+        // by the clean-up, and ask for no plainer answer.
+        {QStringLiteral("Mail jo@vibrant.com.au or see stunning.studio for a stunning shoot"),
+         {QStringLiteral("Studio")}, {QStringLiteral("stunning")}},
         {QStringLiteral("It's not just a film, it's cutting-edge"), {},
          {QStringLiteral("cutting-edge"), QStringLiteral("it's not just"), QStringLiteral("not just a")}},
         // Phrases are literal: a pattern character in an avoid word is only itself.
