@@ -153,6 +153,35 @@ QString withoutBullets(const QString& t) {
     return out;
 }
 
+// Whether the text is one quotation: its opening mark is closed by its last
+// character, not by a mark before it. An answer that opens and ends on two
+// quoted words ("Fresh" ... "early") keeps both pairs; curly marks may nest.
+bool isQuotedWhole(const QString& t) {
+    const qsizetype last = t.size() - 1;
+    if (t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"'))) return t.indexOf(QLatin1Char('"'), 1) == last;
+    if (!t.startsWith(QChar(0x201C)) || !t.endsWith(QChar(0x201D))) return false;
+    int depth = 0;
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (t[i] == QChar(0x201C)) ++depth;
+        if (t[i] == QChar(0x201D) && --depth == 0) return i == last;
+    }
+    return false;
+}
+
+// Whether the characters from `start` to `end` lie in a web or e-mail
+// address: a run without whitespace that holds "@", "://", or a dot between
+// a letter or digit and a letter (stunning.studio; never a number like 3.5).
+// An address is the client's own, written as given.
+bool inAddress(const QString& t, qsizetype start, qsizetype end) {
+    while (start > 0 && !t[start - 1].isSpace()) --start;
+    while (end < t.size() && !t[end].isSpace()) ++end;
+    const QStringView run = QStringView(t).mid(start, end - start);
+    if (run.contains(QLatin1Char('@')) || run.contains(QLatin1String("://"))) return true;
+    for (qsizetype i = 1; i + 1 < run.size(); ++i)
+        if (run[i] == QLatin1Char('.') && run[i - 1].isLetterOrNumber() && run[i + 1].isLetter()) return true;
+    return false;
+}
+
 bool isNothingEdge(char32_t c) { return WritingChars::isWhitespace(c) || c == U'.'; }
 
 bool isEmptyAnswer(const QString& text) {
@@ -213,17 +242,20 @@ const QStringList& tells() {
 
 QStringList tellsIn(const QString& text, const QStringList& extra) {
     const QString lower = text.toLower();
+    // A phrase inside an address is not the writer's wording: the clean-up keeps it as written.
+    const auto inAnAddress = [&lower](qsizetype start, qsizetype end) { return inAddress(lower, start, end); };
     QStringList found;
     for (const QString& phrase : extra) {
         const QString p = phrase.toLower();
         // A whole-word match is a substring first; most phrases are not even that.
         if (p.isEmpty() || !lower.contains(p)) continue;
-        if (WritingRegex(WritingRegex::wholePhrase(p)).foundIn(lower)) found.push_back(p);
+        if (WritingRegex(WritingRegex::wholePhrase(p)).foundIn(lower, inAnAddress)) found.push_back(p);
     }
     const QStringList& stock = tells();
     const std::vector<WritingRegex>& patterns = tellPatterns();
     for (qsizetype i = 0; i < stock.size(); ++i) {
-        if (lower.contains(stock[i]) && patterns[static_cast<std::size_t>(i)].foundIn(lower)) found.push_back(stock[i]);
+        if (lower.contains(stock[i]) && patterns[static_cast<std::size_t>(i)].foundIn(lower, inAnAddress))
+            found.push_back(stock[i]);
     }
     return found;
 }
@@ -243,11 +275,7 @@ QString clean(const QString& answer) {
         t = marks.replacingAll(t, QString());
     t = withoutBullets(t);
 
-    if (Text::characterCount(t) > 2) {
-        const bool straight = t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"'));
-        const bool curly = t.startsWith(QChar(0x201C)) && t.endsWith(QChar(0x201D));
-        if (straight || curly) t = Text::droppingLast(Text::droppingFirst(t, 1), 1);
-    }
+    if (Text::characterCount(t) > 2 && isQuotedWhole(t)) t = Text::droppingLast(Text::droppingFirst(t, 1), 1);
 
     t.replace(QStringLiteral(" \u2014 "), QStringLiteral(", "));
     t.replace(QChar(0x2014), QStringLiteral(", "));
@@ -256,7 +284,9 @@ QString clean(const QString& answer) {
     const bool simple = foldsSimply(t);
     for (const PlainWord& word : plainWords()) {
         if (simple && !t.contains(word.phrase, Qt::CaseInsensitive)) continue;
-        t = word.pattern.replacingAll(t, word.replacement);
+        t = word.pattern.replacingAll(t, word.replacement, [&t](qsizetype start, qsizetype end) {
+            return inAddress(t, start, end);
+        });
     }
 
     if (t.contains(QLatin1String(".."))) t = dots.replacingAll(t, QStringLiteral("."));

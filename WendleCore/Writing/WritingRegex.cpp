@@ -46,13 +46,20 @@ QString WritingRegex::wholePhrase(const QString& phrase) {
     return QStringLiteral("\\b\\Q") + quoted + QStringLiteral("\\E\\b");
 }
 
-bool WritingRegex::foundIn(const QString& text) const {
+bool WritingRegex::foundIn(const QString& text) const { return foundIn(text, nullptr); }
+
+bool WritingRegex::foundIn(const QString& text, const std::function<bool(qsizetype, qsizetype)>& passOver) const {
     const icu::UnicodeString input = lentToIcu(text);
     const std::unique_ptr<icu::RegexMatcher> m = matcherOf(pattern_.get(), input);
     if (!m) return false;
     UErrorCode status = U_ZERO_ERROR;
-    const bool found = m->find(status);
-    return U_SUCCESS(status) && found;
+    while (m->find(status) && U_SUCCESS(status)) {
+        if (!passOver) return true;
+        const int32_t start = m->start(status), end = m->end(status);
+        if (U_FAILURE(status)) return false;
+        if (!passOver(start, end)) return true;
+    }
+    return false;
 }
 
 QStringList WritingRegex::allIn(const QString& text) const {
@@ -70,6 +77,11 @@ QStringList WritingRegex::allIn(const QString& text) const {
 }
 
 QString WritingRegex::replacingAll(const QString& text, const QString& with) const {
+    return replacingAll(text, with, nullptr);
+}
+
+QString WritingRegex::replacingAll(const QString& text, const QString& with,
+                                   const std::function<bool(qsizetype, qsizetype)>& keep) const {
     const icu::UnicodeString input = lentToIcu(text);
     const std::unique_ptr<icu::RegexMatcher> m = matcherOf(pattern_.get(), input);
     if (!m) return text;
@@ -80,6 +92,7 @@ QString WritingRegex::replacingAll(const QString& text, const QString& with) con
     while (m->find(status) && U_SUCCESS(status)) {
         const int32_t start = m->start(status), end = m->end(status);
         if (U_FAILURE(status)) return text;
+        if (keep && keep(start, end)) continue;
         if (!any) out.reserve(text.size());
         any = true;
         out.append(QStringView(text).mid(last, start - last));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include <unicode/uversion.h>
@@ -27,10 +28,15 @@ public:
 
     bool isValid() const { return pattern_ != nullptr; }
     bool foundIn(const QString& text) const;
+    // Whether a match is found for which `passOver(start, end)` does not hold.
+    bool foundIn(const QString& text, const std::function<bool(qsizetype, qsizetype)>& passOver) const;
     // The text of every non-overlapping match, in order.
     QStringList allIn(const QString& text) const;
     // Every match replaced by `with`, inserted as written.
     QString replacingAll(const QString& text, const QString& with) const;
+    // The same, leaving every match for which `keep(start, end)` holds as it is.
+    QString replacingAll(const QString& text, const QString& with,
+                         const std::function<bool(qsizetype, qsizetype)>& keep) const;
     // The text without a match that starts at its very start.
     QString droppingLeading(const QString& text) const;
 

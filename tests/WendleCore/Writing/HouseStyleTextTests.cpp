@@ -30,6 +30,14 @@ TEST(HouseStyleText, CleanTakesTheAnswerDownToItsText) {
         {QStringLiteral("\u201CWe open at dawn\u201D"), QStringLiteral("We open at dawn")},
         {QStringLiteral("\u201CWe open at dawn\""), QStringLiteral("\u201CWe open at dawn\"")},
         {QStringLiteral("\"\""), QStringLiteral("\"\"")},
+        // Only quotation marks around the whole answer go: an answer that opens
+        // and ends on two quoted words keeps both pairs.
+        {QStringLiteral("\"Fresh\" is the word, and so is \"early\""),
+         QStringLiteral("\"Fresh\" is the word, and so is \"early\"")},
+        {QStringLiteral("\u201CFirst light\u201D at 6, then \u201Copen doors\u201D"),
+         QStringLiteral("\u201CFirst light\u201D at 6, then \u201Copen doors\u201D")},
+        {QStringLiteral("\u201CWe call it \u201Cfirst light\u201D\u201D"),
+         QStringLiteral("We call it \u201Cfirst light\u201D")},
         {QStringLiteral("Warm \u2014 quiet \u2014 real!"), QStringLiteral("Warm, quiet, real.")},
         {QStringLiteral("Warm\u2014quiet"), QStringLiteral("Warm, quiet")},
         {QStringLiteral("We utilize light"), QStringLiteral("We use light")},
@@ -37,6 +45,10 @@ TEST(HouseStyleText, CleanTakesTheAnswerDownToItsText) {
         {QStringLiteral("Moreover, we shoot"), QStringLiteral("we shoot")},
         {QStringLiteral("Additionally, we shoot"), QStringLiteral("Also, we shoot")},
         {QStringLiteral("A leveraged look"), QStringLiteral("A leveraged look")},
+        // A web or e-mail address is written as given, whatever words it holds.
+        {QStringLiteral("Stunning work: see stunning.studio, https://leverage.co/showcase or mail jo@utilise.com.au"),
+         QStringLiteral("strong work: see stunning.studio, https://leverage.co/showcase or mail jo@utilise.com.au")},
+        {QStringLiteral("We utilize light."), QStringLiteral("We use light.")},
         {QStringLiteral("Wait..."), QStringLiteral("Wait.")},
         {QStringLiteral("**Goal**"), QStringLiteral("Goal")},
         {QStringLiteral("## Title"), QStringLiteral("Title")},
@@ -78,6 +90,10 @@ TEST(HouseStyleText, TellsAreFoundAsWholeWordsExtrasFirst) {
         {QStringLiteral("Summer SALE with a vibrant journey"), {QStringLiteral("Sale")},
          {QStringLiteral("sale"), QStringLiteral("journey"), QStringLiteral("vibrant")}},
         {QStringLiteral("Salesy talk"), {QStringLiteral("Sale")}, {}},
+        // Words inside a web or e-mail address are the client's, left as written
+        // by the clean-up, and ask for no plainer answer.
+        {QStringLiteral("Mail jo@vibrant.com.au or see stunning.studio for a stunning shoot"),
+         {QStringLiteral("Studio")}, {QStringLiteral("stunning")}},
         {QStringLiteral("It's not just a film, it's cutting-edge"), {},
          {QStringLiteral("cutting-edge"), QStringLiteral("it's not just"), QStringLiteral("not just a")}},
         // Phrases are literal: a pattern character in an avoid word is only itself.
