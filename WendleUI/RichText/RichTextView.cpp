@@ -350,6 +350,7 @@ void RichTextView::insertNewline() {
             cursor.insertBlock();
         }
     }
+    RichDocument::closeStep(cursor);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -371,6 +372,7 @@ void RichTextView::typedSpace() {
     typed.beginEditBlock();
     typed.removeSelectedText();
     typed.insertText(shortcut->first, looks);
+    RichDocument::closeStep(typed);
     typed.endEditBlock();
     cursor.setPosition(start + int(shortcut->first.size()));
     setTextCursor(cursor);
@@ -388,6 +390,7 @@ void RichTextView::typedQuote(QChar typed) {
     const QTextCharFormat looks = cursor.charFormat();
     cursor.beginEditBlock();
     cursor.insertText(QString(*curly), looks);
+    RichDocument::closeStep(cursor);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -447,6 +450,7 @@ void RichTextView::insertPlain(QTextCursor& cursor, QString text) {
     }
     QTextCursor step(document());
     RichDocument::settleStandIns(step, start, cursor.position());
+    RichDocument::closeStep(cursor);
     cursor.endEditBlock();
 }
 

@@ -150,6 +150,7 @@ void RichTextView::toggleList(const RichEdit& edit) {
         const QTextCharFormat looks = block.length() > 1 ? formatAt(block.position()) : typedHere ? *typing : block.charFormat();
         cursor.insertText(edit.marker(k), looks);
     }
+    RichDocument::closeStep(cursor);
     cursor.endEditBlock();
     if (!typing) return;
     QTextCursor now = textCursor();
