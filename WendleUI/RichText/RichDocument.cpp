@@ -268,23 +268,6 @@ void settleStandIns(QTextCursor& step, int from, int to) {
     }
 }
 
-namespace {
-
-// A mark at the end of a step that undoes and redoes nothing: the document
-// joins typing only to a step that ends with characters put in.
-class StepEnd final : public QAbstractUndoItem {
-public:
-    void undo() override {}
-    void redo() override {}
-};
-
-}  // namespace
-
-void closeStep(QTextCursor& step) {
-    if (QTextDocument* document = step.document(); document && document->isUndoRedoEnabled())
-        document->appendUndoItem(new StepEnd);
-}
-
 void write(QTextDocument& document, const RichText& text, const RichInk& ink) {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();

@@ -69,10 +69,6 @@ bool holdsKeptReturns(const QTextDocument& document, int from, int to);
 // where something follows it in its paragraph, and none where nothing does,
 // as the text would be shown loaded anew.
 void settleStandIns(QTextCursor& step, int from, int to);
-// Closes the step of an edit that puts characters in (a list's marker, a
-// curly quote, pasted words), inside it (`step` has it open): words typed
-// right after it would otherwise join it, and one Undo take back both.
-void closeStep(QTextCursor& step);
 
 // The words from `from` to `to`, paragraph by paragraph: the first and the
 // last only from and to there.

@@ -8,6 +8,7 @@
 #include "WendleUI/RichText/TypedQuotes.h"
 #include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
+#include "WendleUI/Small/UndoStepEnd.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -350,7 +351,7 @@ void RichTextView::insertNewline() {
             cursor.insertBlock();
         }
     }
-    RichDocument::closeStep(cursor);
+    closeUndoStep(cursor);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -372,7 +373,7 @@ void RichTextView::typedSpace() {
     typed.beginEditBlock();
     typed.removeSelectedText();
     typed.insertText(shortcut->first, looks);
-    RichDocument::closeStep(typed);
+    closeUndoStep(typed);
     typed.endEditBlock();
     cursor.setPosition(start + int(shortcut->first.size()));
     setTextCursor(cursor);
@@ -390,7 +391,7 @@ void RichTextView::typedQuote(QChar typed) {
     const QTextCharFormat looks = cursor.charFormat();
     cursor.beginEditBlock();
     cursor.insertText(QString(*curly), looks);
-    RichDocument::closeStep(cursor);
+    closeUndoStep(cursor);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -450,7 +451,7 @@ void RichTextView::insertPlain(QTextCursor& cursor, QString text) {
     }
     QTextCursor step(document());
     RichDocument::settleStandIns(step, start, cursor.position());
-    RichDocument::closeStep(cursor);
+    closeUndoStep(cursor);
     cursor.endEditBlock();
 }
 
