@@ -4,7 +4,8 @@ using namespace wendle;
 using namespace PlanningFixture;
 
 // Words typed right after a change that ends with characters put in (a list's
-// marker, a typed shortcut's, pasted words, a curly quote) are an undo step of their own:
+// marker, a typed shortcut's, pasted words, a curly quote; the history
+// written again in a new appearance's ink) are an undo step of their own:
 // Undo takes back the words, and only them.
 TEST_F(NoteWritingTest, WordsTypedAfterAMarkerAreTheirOwnUndoStep) {
     struct Case {
@@ -22,6 +23,15 @@ TEST_F(NoteWritingTest, WordsTypedAfterAMarkerAreTheirOwnUndoStep) {
         {"a typed shortcut", "", [this] { type("- "); }, "\u2022 "},
         {"Return going on with a list", "\u2022 eggs", [this] { key(Qt::Key_Return); }, "\u2022 eggs\n\u2022 "},
         {"a paste", "", [this] { QApplication::clipboard()->setText(QStringLiteral("eggs, ")); key(Qt::Key_V, Qt::ControlModifier); },
+         "eggs, "},
+        {"the appearance switched after typing", "", [this] {
+             type("eggs, ");
+             const RichInk dark = RichInk::forAppearance(true);
+             QPalette colours = canvas->palette();
+             colours.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1F));
+             canvas->setPalette(colours);
+             ASSERT_TRUE(waitFor([&] { return editorNow()->ink() == dark; }));
+         },
          "eggs, "},
         {"a quote turned curly", "say ", [this] { type("\""); }, "say \u201C"},
     };
