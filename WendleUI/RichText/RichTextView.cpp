@@ -241,6 +241,7 @@ void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
     cursor.setPosition(at);
     if (moved) insertWords(cursor, picked);
     else insertPlain(cursor, words.text);
+    closeUndoStep(cursor);
     cursor.endEditBlock();
     setTextCursor(cursor);
     acceptAsCopy(event);
