@@ -371,14 +371,15 @@ void RichTextView::typedSpace() {
     typed.setPosition(start);
     typed.setPosition(caret, QTextCursor::KeepAnchor);
     const QTextCharFormat looks = formatAt(start);
+    // One step with the size it gives: Undo gives back what was typed.
     typed.beginEditBlock();
     typed.removeSelectedText();
     typed.insertText(shortcut->first, looks);
-    closeUndoStep(typed);
-    typed.endEditBlock();
     cursor.setPosition(start + int(shortcut->first.size()));
     setTextCursor(cursor);
     if (shortcut->second) apply(RichEdit::sized(*shortcut->second));
+    closeUndoStep(typed);
+    typed.endEditBlock();
 }
 
 void RichTextView::typedQuote(QChar typed) {

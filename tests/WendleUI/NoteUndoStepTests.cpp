@@ -48,3 +48,19 @@ TEST_F(NoteWritingTest, WordsTypedAfterAMarkerAreTheirOwnUndoStep) {
         EXPECT_EQ(note().text, QString::fromUtf8(c.changed) + QStringLiteral("milk"));
     }
 }
+
+// Undo right after a typed shortcut gives back what was typed, as it was, in
+// one step: the size a title's or heading's shortcut gives goes with it.
+TEST_F(NoteWritingTest, UndoAfterATypedShortcutGivesBackWhatWasTyped) {
+    for (const char* typed : {"# ", "## ", "- "}) {
+        SCOPED_TRACE(typed);
+        write("");
+        type(QString::fromUtf8(typed));
+        const RichText made = stored();
+        ASSERT_NE(made, RichText::fromPlain(QString::fromUtf8(typed)));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(stored(), RichText::fromPlain(QString::fromUtf8(typed)));
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(stored(), made);
+    }
+}
