@@ -38,7 +38,14 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(QRectF((width() - 22) / 2.0, 0, 22, 22), swatchDot(hex_, 4.0), QRectF());
+        const QRectF dot((width() - 22) / 2.0, 0, 22, 22);
+        p.drawPixmap(dot, swatchDot(hex_, 4.0), QRectF());
+        // The dot's own outline is dark, lost with a dark swatch (the usual
+        // ink) on a dark popup: a faint rim of the appearance shows its edge.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Planning::inkFaint().in(this), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
         p.setFont(font());
         p.setPen(Planning::inkSoft().in(this));
         const QRect line(0, kNameTop, width(), height() - kNameTop);

@@ -1,6 +1,7 @@
 #include "WendleUI/RichText/RichDocument.h"
 
 #include "WendleCore/Board/Palette.h"
+#include "WendleUI/Small/UndoStepEnd.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -291,6 +292,8 @@ void write(QTextDocument& document, const RichText& text, const RichInk& ink) {
             insertText(cursor, para.runs[k].text, runFormat(para.runs[k], para.sized(), centred, ink), after);
         }
     }
+    // A text written in as a step of the history (an appearance's ink) ends it.
+    closeUndoStep(cursor);
     cursor.endEditBlock();
 }
 

@@ -8,6 +8,7 @@
 #include "WendleUI/RichText/TypedQuotes.h"
 #include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
+#include "WendleUI/Small/UndoStepEnd.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -240,6 +241,7 @@ void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
     cursor.setPosition(at);
     if (moved) insertWords(cursor, picked);
     else insertPlain(cursor, words.text);
+    closeUndoStep(cursor);
     cursor.endEditBlock();
     setTextCursor(cursor);
     acceptAsCopy(event);
@@ -350,6 +352,7 @@ void RichTextView::insertNewline() {
             cursor.insertBlock();
         }
     }
+    closeUndoStep(cursor);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -368,13 +371,15 @@ void RichTextView::typedSpace() {
     typed.setPosition(start);
     typed.setPosition(caret, QTextCursor::KeepAnchor);
     const QTextCharFormat looks = formatAt(start);
+    // One step with the size it gives: Undo gives back what was typed.
     typed.beginEditBlock();
     typed.removeSelectedText();
     typed.insertText(shortcut->first, looks);
-    typed.endEditBlock();
     cursor.setPosition(start + int(shortcut->first.size()));
     setTextCursor(cursor);
     if (shortcut->second) apply(RichEdit::sized(*shortcut->second));
+    closeUndoStep(typed);
+    typed.endEditBlock();
 }
 
 void RichTextView::typedQuote(QChar typed) {
@@ -388,6 +393,7 @@ void RichTextView::typedQuote(QChar typed) {
     const QTextCharFormat looks = cursor.charFormat();
     cursor.beginEditBlock();
     cursor.insertText(QString(*curly), looks);
+    closeUndoStep(cursor);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -447,6 +453,7 @@ void RichTextView::insertPlain(QTextCursor& cursor, QString text) {
     }
     QTextCursor step(document());
     RichDocument::settleStandIns(step, start, cursor.position());
+    closeUndoStep(cursor);
     cursor.endEditBlock();
 }
 

@@ -3,6 +3,7 @@
 #include "WendleCore/Board/Palette.h"
 #include "WendleUI/RichText/RichDocument.h"
 #include "WendleUI/RichText/RichTextView.h"
+#include "WendleUI/Small/UndoStepEnd.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -150,6 +151,7 @@ void RichTextView::toggleList(const RichEdit& edit) {
         const QTextCharFormat looks = block.length() > 1 ? formatAt(block.position()) : typedHere ? *typing : block.charFormat();
         cursor.insertText(edit.marker(k), looks);
     }
+    closeUndoStep(cursor);
     cursor.endEditBlock();
     if (!typing) return;
     QTextCursor now = textCursor();

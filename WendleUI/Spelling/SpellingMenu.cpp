@@ -7,6 +7,7 @@
 #include "WendleUI/Spelling/SpellingLog.h"
 #include "WendleUI/Spelling/SpellingText.h"
 #include "WendleUI/Spelling/SpellingWords.h"
+#include "WendleUI/Small/UndoStepEnd.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -46,6 +47,7 @@ void replaceKeepingLooks(const QTextCursor& word, const QString& misspelt, const
     part.beginEditBlock();
     part.removeSelectedText();
     part.insertText(suggestion.mid(head, suggestion.size() - head - tail), looks);
+    closeUndoStep(part);
     part.endEditBlock();
 }
 

@@ -775,3 +775,41 @@ TEST_F(FormatStripTest, EveryToolIsReachableInAShortWindow) {
 }
 
 }  // namespace
+
+// Every swatch stands out from the popup behind it in either appearance: the
+// usual ink's near-black dot and the struck-through "None" on a dark popup,
+// the white dot on a light one.
+TEST(SwatchPickerLooks, EveryDotStandsOutFromThePopup) {
+    const std::vector<SwatchPicker::Item> items{{QStringLiteral("Usual"), QStringLiteral("#1D1D1F"), std::nullopt},
+                                                {QStringLiteral("None"), std::nullopt, std::nullopt},
+                                                {QStringLiteral("White"), QStringLiteral("#FFFFFF"), QStringLiteral("white")}};
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QFrame popup;
+        QPalette colours = popup.palette();
+        colours.setColor(QPalette::Window, dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xEC, 0xEC, 0xEC));
+        colours.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        popup.setPalette(colours);
+        // As the pop tile's popup is: its ground the appearance's surface.
+        colours.setColor(QPalette::Window, Planning::surface().in(&popup));
+        popup.setPalette(colours);
+        popup.setAutoFillBackground(true);
+        auto* picker = new SwatchPicker(items, [](const std::optional<QString>&) {}, &popup);
+        popup.resize(picker->sizeHint());
+        picker->resize(picker->sizeHint());
+        const QImage drawn = popup.grab().toImage();
+        const QColor ground = Planning::surface().in(&popup);
+        for (QAbstractButton* cell : picker->findChildren<QAbstractButton*>()) {
+            SCOPED_TRACE(cell->text().toStdString());
+            const QPoint corner = cell->mapTo(&popup, QPoint((cell->width() - 22) / 2, 0));
+            int most = 0;
+            for (int y = 0; y < 22; ++y)
+                for (int x = 0; x < 22; ++x) {
+                    const QColor at = drawn.pixelColor(corner + QPoint(x, y));
+                    most = std::max({most, std::abs(at.red() - ground.red()), std::abs(at.green() - ground.green()),
+                                     std::abs(at.blue() - ground.blue())});
+                }
+            EXPECT_GE(most, 28) << "the dot's edge shows";
+        }
+    }
+}

@@ -208,6 +208,11 @@ TEST_F(NoteWritingTest, WordsDraggedWithinTheNoteMove) {
     dropPickedWords(*canvas, editor, 6, 10, sceneAt(editor, 15));
     settle();
     EXPECT_EQ(note().text, QStringLiteral("Hello worldbig\u00A0"));
+    // Words typed on after them are a step of their own.
+    type("cat");
+    ASSERT_EQ(note().text, QStringLiteral("Hello worldbig\u00A0cat"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(note().text, QStringLiteral("Hello worldbig\u00A0"));
 }
 
 // Words dragged within the note keep their looks, in the size of the

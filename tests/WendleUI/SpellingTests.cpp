@@ -419,6 +419,17 @@ TEST_F(SpellingTest, TheMenuOfAMarkedWordOffersSuggestionsThatReplaceItAsOneStep
     focus(*plain);
     menuAt(*plain, 9, true, QStringLiteral("the"));
     EXPECT_EQ(plain->toPlainText(), QStringLiteral("Bring the drone"));
+
+    // Words typed on right after it are a step of their own: Undo takes them
+    // back, and leaves the word put right.
+    focus(*rich);
+    rich->setPlainText(QStringLiteral("Meet at teh"));
+    menuAt(*rich, 11, true, QStringLiteral("the"));
+    ASSERT_EQ(rich->toPlainText(), QStringLiteral("Meet at the"));
+    QTest::keyClicks(rich, QStringLiteral(" pier"));
+    ASSERT_EQ(rich->toPlainText(), QStringLiteral("Meet at the pier"));
+    rich->undo();
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at the"));
 }
 
 // Suggestions take a tenth of a second or more: the menu opens at once, with
