@@ -17,13 +17,9 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
         Catalog c(space.catalogPath());
         catalogueVolume(c, work->mountPoint(), DriveRole::working);
     }
-    AppModel& m = start();
     QStringList notes;
-    m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
-    ASSERT_TRUE(finished(m.idle()));
-    BackupRunner& r = m.backupRunner();
-    r.start(wholeCardJob(), false);
-    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    BackupRunner& r = backUpWholeCard(notes);
+    ASSERT_FALSE(HasFatalFailure());
     expectWeddingBackedUp(vault->mountPoint());
     EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
     EXPECT_EQ(notes, QStringList{"FAKE-CARD is backed up"});
@@ -58,13 +54,9 @@ TEST_F(BackupRunning, ACardWithoutANameIsToldBackedUpByItsFolder) {
         card.lastMount = "/media/u/FAKE-NAMELESS";
         c.upsertDrive(card);
     }
-    AppModel& m = start();
     QStringList notes;
-    m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
-    ASSERT_TRUE(finished(m.idle()));
-    BackupRunner& r = m.backupRunner();
-    r.start(wholeCardJob(), false);
-    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    BackupRunner& r = backUpWholeCard(notes);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
     EXPECT_EQ(notes, QStringList{"FAKE-NAMELESS is backed up"});
 }
