@@ -10,6 +10,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Backups/BackupChoicesKeeping.h"
 #include "VeskarModel/Cards/CardSession.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/Flow.h"
@@ -498,7 +499,7 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
     const Check1Result* now = cardValue(model_->card(*job.card), &CardSession::check1);
     if (now && (!now->checked() || !on->holdsEvery(*now))) return;
     const std::optional<DriveRecord> card = model_->drive(*job.card);
-    const QString title = (card ? card->name : job.label) + QStringLiteral(" is backed up");
+    const QString title = (card ? DriveList::shownNameOpening(*card) : job.label) + QStringLiteral(" is backed up");
     const QString body = QStringLiteral("Every file on it has a checked copy on ") + plan.copy.sourceName() +
                          QStringLiteral(" and on ") + backupName + QStringLiteral(".");
     model_->hooks().notifications.notify(title, body, *job.card);

@@ -293,7 +293,7 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
     const std::optional<Tasks::Task> previous = m->copyTurns().turn(working);
     if (previous) {
         const std::optional<DriveRecord> record = m->driveList().drive(working);
-        m->cardSessions().open(card).setCopyWaiting(record ? record->name : plan.target.name);
+        m->cardSessions().open(card).setCopyWaiting(record ? DriveList::shownName(*record) : plan.target.name);
         m->cardChanged(card, CardPart::copyWaiting);
     }
     // A drive being ejected (its volume leaving, or staying after an eject

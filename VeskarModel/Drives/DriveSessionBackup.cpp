@@ -125,7 +125,7 @@ DriveSession::Task DriveSession::finishBackupRead(const std::exception_ptr& erro
     if (error && services_.mountOf(id_) && !cancelled) {
         const std::optional<DriveRecord> record = services_.drive(id_);
         services_.tellFailure(error, doing,
-                              ModelMessage::failed(error, record ? record->name : QStringLiteral("Backup drive")));
+                              ModelMessage::failed(error, record ? DriveList::shownNameOpening(*record) : QStringLiteral("Backup drive")));
     } else if (error) {
         ModelFailure::passedOver(error, doing);  // the drive went or was let go meanwhile: nobody to tell
     }

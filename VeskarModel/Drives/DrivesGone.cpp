@@ -426,7 +426,8 @@ Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {
         // it was not made, as a copy that finds its card gone tells it.
         if (session != cards_.end() && session->second->copyQueued()) {
             session->second->stopCopy();
-            host_.setMessage(ModelMessage::notice(VerifiedCopy::cardNotPluggedIn(record->name), record->name));
+            const QString name = DriveList::shownNameOpening(*record);
+            host_.setMessage(ModelMessage::notice(VerifiedCopy::cardNotPluggedIn(name), name));
         }
         host_.endCardSession(id, session != cards_.end() && session->second->ejecting());
     }

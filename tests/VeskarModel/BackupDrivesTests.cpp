@@ -389,6 +389,29 @@ TEST_F(BackupDrives, CheckAgainOnABackupDriveWithoutANameTellsItByItsFolder) {
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
 }
 
+// A read of a backup drive without a name of its own that fails (a folder left
+// where the drive was mounted) names the drive by its folder, never by the
+// error alone.
+TEST_F(BackupDrives, AFailedReadOfABackupDriveWithoutANameTellsItByItsFolder) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    DriveRecord nameless = catalogueDrive(m.catalog(), "B1", QString(), DriveRole::backup);
+    nameless.lastMount = "/media/u/FAKE-GONE-BACK";
+    m.catalog().upsertDrive(nameless);
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    const QString left = space.path() + "/left-behind";
+    ASSERT_TRUE(QDir().mkpath(left));
+    StandInDrives::mounts(m)["B1"] = left;
+    m.messages().dismiss();
+    pluggedSession(m, "B1").readBackup(left);
+    ASSERT_TRUE(runUntil([&] { return !pluggedSays(m, "B1", &DriveSession::backupRead).has_value(); }));
+    const std::optional<ModelMessage> shown = m.messages().shown();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->subject(), "FAKE-GONE-BACK");
+    EXPECT_TRUE(shown->sentence().startsWith("FAKE-GONE-BACK: ")) << shown->sentence().toStdString();
+    EXPECT_TRUE(shown->sentence().contains("is not the top of a drive")) << shown->sentence().toStdString();
+}
+
 // A working file that cannot be fingerprinted (it changed after it was listed)
 // is not asked for again until the drive's listing moves; then it is.
 TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {

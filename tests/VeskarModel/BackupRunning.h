@@ -101,6 +101,20 @@ protected:
     // The wedding's clip A00<i>.MOV on the working drive.
     static QString clip(int i) { return QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i); }
 
+    // Starts the model and backs the card CARD-1 up whole (wholeCardJob) until
+    // the runner is done; the titles of the notifications told go to `titles`.
+    BackupRunner& backUpWholeCard(QStringList& titles) {
+        AppModel& m = start();
+        m.hooks().notifications.notify = [&titles](const QString& title, const QString&, const QString&) {
+            titles << title;
+        };
+        EXPECT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        r.start(wholeCardJob(), false);
+        [&] { ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000)); }();
+        return r;
+    }
+
     BackupJob weddingJob(const QString& backup) const {
         return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = backup, .folders = {runnerWedding},
                          .label = "31.05.25 Wedding"};

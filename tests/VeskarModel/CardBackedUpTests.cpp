@@ -17,13 +17,9 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
         Catalog c(space.catalogPath());
         catalogueVolume(c, work->mountPoint(), DriveRole::working);
     }
-    AppModel& m = start();
     QStringList notes;
-    m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
-    ASSERT_TRUE(finished(m.idle()));
-    BackupRunner& r = m.backupRunner();
-    r.start(wholeCardJob(), false);
-    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    BackupRunner& r = backUpWholeCard(notes);
+    ASSERT_FALSE(HasFatalFailure());
     expectWeddingBackedUp(vault->mountPoint());
     EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
     EXPECT_EQ(notes, QStringList{"FAKE-CARD is backed up"});
@@ -47,6 +43,22 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     EXPECT_FALSE(r2.cardState("CARD-1"));
     ASSERT_TRUE(r2.result()) << "the user is not told that the card is not wholly backed up";
     EXPECT_TRUE(r2.result()->contains("Left for now, changed since the last backup (1).")) << r2.result()->join("\n").toStdString();
+}
+
+// A card without a name of its own (a volume without a label), backed up
+// whole, is told backed up by the folder it was mounted at, never " is backed up".
+TEST_F(BackupRunning, ACardWithoutANameIsToldBackedUpByItsFolder) {
+    {
+        Catalog c(space.catalogPath());
+        DriveRecord card = catalogueDrive(c, "CARD-1", QString(), DriveRole::card);
+        card.lastMount = "/media/u/FAKE-NAMELESS";
+        c.upsertDrive(card);
+    }
+    QStringList notes;
+    BackupRunner& r = backUpWholeCard(notes);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
+    EXPECT_EQ(notes, QStringList{"FAKE-NAMELESS is backed up"});
 }
 
 // A backup drive that neither bypasses memory nor lets the copies' pages go:

@@ -15,6 +15,8 @@ protected:
         TwoCardsToOneDrive::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         AppModel& m = model();
+        beforeCopies(m);
+        if (HasFatalFailure()) return;
         installed.emplace(hold);
         m.card(s.cards[0])->copy(false);
         ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 60000)) << "the first copy never reached its second clip";
@@ -28,6 +30,9 @@ protected:
         installed.reset();
         TwoCardsToOneDrive::TearDown();
     }
+
+    // What a fixture changes once both copies are planned, before either is asked for.
+    virtual void beforeCopies(AppModel&) {}
 
     // Lets the first copy go on; once every copy has ended and the model is
     // quiet, the first card is safe to format and the second card's folder

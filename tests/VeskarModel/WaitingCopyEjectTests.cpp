@@ -48,6 +48,36 @@ protected:
     }
 };
 
+// Both cards and their working drive catalogued without a name of their own
+// (volumes without a label) once their copies are planned.
+class NamelessSecondCopyWaits : public SecondCopyWaits {
+protected:
+    void beforeCopies(AppModel& m) override {
+        QStringList drives = s.cards;
+        drives << s.work;
+        for (const QString& id : drives) {
+            DriveRecord d = m.catalog().drive(id).value();
+            d.name.clear();
+            m.catalog().upsertDrive(d);
+        }
+        ASSERT_TRUE(finished(m.refreshOffThread()));
+    }
+};
+
+// The waiting copy names the drive it waits for by its folder, and so does
+// the message when its card is ejected, never "isn't plugged in" of nothing.
+TEST_F(NamelessSecondCopyWaits, TheWaitAndItsWithdrawalNameThemByTheirFolders) {
+    AppModel& m = model();
+    const QString second = s.cards[1];
+    EXPECT_EQ(m.cards().values(&CardSession::copyWaiting).at(second), QString("FAKE-WORK"));
+    ASSERT_TRUE(finished(m.plugged(second)->eject(), 20000));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, second); }));
+    ASSERT_TRUE(m.messages().shown().has_value());
+    EXPECT_EQ(m.messages().shown()->sentence(), "FAKE-CARD-B isn't plugged in. Nothing was copied.");
+    EXPECT_EQ(m.messages().shown()->subject(), "FAKE-CARD-B");
+    ASSERT_NO_FATAL_FAILURE(expectFirstCopiedAlone());
+}
+
 // The second card is ejected while its copy waits: the copy is withdrawn at
 // once and the user told it was not made; the copy ahead goes on alone.
 TEST_F(SecondCopyWaits, EjectingItsCardWithdrawsItAndSaysSo) {
