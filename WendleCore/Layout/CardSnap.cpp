@@ -159,7 +159,7 @@ Moves align(const Placed& rects, Edge edge) {
 
 Moves distribute(const Placed& rects, bool across) {
     Moves out;
-    if (rects.size() < 3) return out;
+    if (rects.size() < kFewestSpaced) return out;
     std::vector<std::size_t> order(rects.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     const auto key = [&](std::size_t i) { return across ? rects[i].second.minX() : rects[i].second.minY(); };

@@ -75,8 +75,10 @@ using Moves = std::map<QUuid, Point>;
 Snap snap(const Rect& moving, const std::vector<Rect>& others, double threshold);
 // New top-left points; nothing for fewer than two rectangles.
 Moves align(const Placed& rects, Edge edge);
+// Spacing moves only cards between two others: it takes at least this many.
+inline constexpr std::size_t kFewestSpaced = 3;
 // Equal gaps between neighbours, the first and last staying put; nothing for
-// fewer than three. Equal positions keep the input order.
+// fewer than kFewestSpaced. Equal positions keep the input order.
 Moves distribute(const Placed& rects, bool across);
 
 }  // namespace CardSnap

@@ -165,8 +165,12 @@ BoardColours::Task BoardColours::takeColours(const MediaItem& from, const std::o
     const Point centre = host_.camera();
     const QFuture<std::vector<QString>> work = QtConcurrent::run(&PictureReading::pool(), [cached, pasted, path, edits] {
         if (!cached.isNull()) return mainColoursOf(cached);
-        const QImage read = pasted ? PictureReading::readWhole(*pasted, !edits) : PictureReading::readWhole(path, !edits);
-        return read.isNull() ? std::vector<QString>() : mainColoursOf(PictureLook::apply(read, edits));
+        // From the file, at the size of the board's largest copy: a photograph
+        // of a hundred million pixels is more than a reader may hold whole, and
+        // the colours are counted on a far smaller grid.
+        const QImage read = pasted ? PictureLook::apply(PictureReading::readWhole(*pasted, !edits), edits)
+                                   : PictureReading::readScaledCopy({{}, edits, PictureCopy::steps.back(), 0}, path).image;
+        return read.isNull() ? std::vector<QString>() : mainColoursOf(read);
     });
     using Colours = std::vector<QString>;
     return landing<Colours>(this, work, [this, beside, board, centre](const QFuture<Colours>& f) {

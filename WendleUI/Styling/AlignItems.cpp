@@ -1,5 +1,6 @@
 #include "WendleUI/Styling/AlignItems.h"
 
+#include "WendleCore/Layout/CardArrange.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Styling/StylingWords.h"
 
@@ -9,14 +10,27 @@ namespace wendle::AlignItems {
 
 namespace {
 
-// The board in front and its picked cards: the marked ones and the selection.
+// The picked cards: the marked ones and the selection.
+std::set<QUuid> pickedIn(const WendleModel& model) {
+    std::set<QUuid> picked = model.marked();
+    if (model.selection()) picked.insert(*model.selection());
+    return picked;
+}
+
+// The board in front and its picked cards.
 template <class Arrange>
 void onPicked(WendleModel& model, const std::function<CardHeights()>& heights, Arrange arrange) {
     const std::optional<QUuid> board = model.boardInFront();
     if (!board) return;
-    std::set<QUuid> picked = model.marked();
-    if (model.selection()) picked.insert(*model.selection());
-    arrange(*board, picked, heights ? heights() : CardHeights{});
+    arrange(*board, pickedIn(model), heights ? heights() : CardHeights{});
+}
+
+// Whether the picked cards of the board in front have one between two others to space.
+bool spaceable(const WendleModel& model, const std::function<CardHeights()>& heights) {
+    const std::optional<QUuid> front = model.boardInFront();
+    const WendleModel::BoardHandle board = front ? model.boardHandle(*front) : nullptr;
+    return board &&
+           pickedFrames(*board, pickedIn(model), heights ? heights() : CardHeights{}).size() >= CardSnap::kFewestSpaced;
 }
 
 }  // namespace
@@ -48,6 +62,8 @@ void addTo(QMenu& menu, WendleModel& model, std::function<CardHeights()> heights
     };
     spread(StylingWords::evenlyAcross(), true);
     spread(StylingWords::evenlyDown(), false);
+    // Two cards have nothing between them to space: shown, not to be chosen.
+    distribute->menuAction()->setEnabled(spaceable(model, heights));
 }
 
 }  // namespace wendle::AlignItems

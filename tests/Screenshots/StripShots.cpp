@@ -6,6 +6,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"
 #include "WendleUI/FormatStrip/PopTile.h"
 #include "WendleUI/RootView/WendleMenus.h"
@@ -80,6 +81,9 @@ void stripAndMenuStates(const QString& suffix, const std::function<void(QWidget&
     save(*root, "strip-cards" + suffix);
     m.setMarked({note.id, second.id});
     settle();
+    // Two cards marked: Align acts on them, Distribute shows but cannot be chosen.
+    if (std::unique_ptr<QMenu> cardMenu(root->boardView()->canvas()->cardMenu(note.id, nullptr)); cardMenu)
+        saveMenu(*cardMenu, "card-menu-two-marked" + suffix, save);
     if (FormatStrip* strip = root->boardView()->addBar()->strip(); strip->coloursTile()) {
         strip->coloursTile()->setOpen(true);
         settle();

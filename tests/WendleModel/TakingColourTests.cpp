@@ -30,7 +30,10 @@ protected:
     // Board 1 with an image card at (100, 50), 300 wide, showing the picture;
     // the `others` beside it.
     MediaItem open(const QImage& picture, std::vector<Board> others = {}) {
-        const MediaItem item(id(90), openStore()->saveMedia(PictureFiles::encoded(picture, "png"), "png"), 1, std::nullopt, false);
+        return open(PictureFiles::encoded(picture, "png"), "png", std::move(others));
+    }
+    MediaItem open(const QByteArray& file, const char* format, std::vector<Board> others = {}) {
+        const MediaItem item(id(90), openStore()->saveMedia(file, format), 1, std::nullopt, false);
         Board b = board(1);
         b.free = {FreeCard(id(10), FreeKind::image, 100, 50, 300, {}, {}, {}, {}, item)};
         others.insert(others.begin(), b);
@@ -75,6 +78,22 @@ TEST_F(TakingColourTest, AFlatPictureGivesOneSwatchBesideItsCard) {
     EXPECT_EQ(made[0].width, 140);
     EXPECT_FALSE(model->selection());
     EXPECT_EQ(model->marked(), std::set<QUuid>{made[0].id});
+}
+
+// A photograph of a hundred million pixels or so, from a medium-format
+// camera, gives its colours as a small one does: it is never read whole.
+TEST_F(TakingColourTest, AVeryLargePhotographGivesItsColours) {
+    QByteArray file;
+    {
+        QImage huge(8400, 8400, QImage::Format_RGB888);  // taken whole, more than the readers may hold
+        QPainter p(&huge);
+        p.fillRect(0, 0, 8400, 4200, QColor(kBands[0]));
+        p.fillRect(0, 4200, 8400, 4200, QColor(kBands[2]));
+        p.end();
+        file = PictureFiles::encoded(huge, "jpg");
+    }
+    take(open(file, "jpg"), true);
+    EXPECT_EQ(swatches().size(), 2u) << texts(swatches()).toStdString();
 }
 
 // Five equal bands give five swatches, one per band, 154 apart, each above

@@ -135,30 +135,47 @@ TEST_F(FreeCardTest, MenusByKindAndColoursForThisCardOrTheMarkedOnes) {
 
 // Align and Distribute are offered only where they can act: on two or more
 // marked cards lying on the board, not on a card marked with a line (Select
-// All marks the lines too) or with a card that sits in a column.
+// All marks the lines too) or with a card that sits in a column. Spacing
+// needs a card between two others: for two it shows, but cannot be chosen.
 TEST_F(FreeCardTest, ArrangeItemsComeOnlyForTwoMarkedLooseCards) {
     FreeCard inColumn = freeCard(3, FreeKind::note, 0, 0);
     inColumn.parent = id(2);
     open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::column, 400, 100), inColumn,
-          freeCard(4, FreeKind::note, 700, 100)});
+          freeCard(4, FreeKind::note, 700, 100), freeCard(5, FreeKind::note, 1500, 100)});
     model->update(id(1), [](Board& b) { b.lines.push_back(Line(id(9), id(1), id(4), 0, 0, 0, 0)); });
     const auto offersAlign = [&] {
         std::unique_ptr<QMenu> menu(canvas().cardMenu(id(1), &canvas()));
         return submenu(menu.get(), QStringLiteral("Align")) != nullptr;
     };
-    const std::vector<std::pair<std::set<QUuid>, bool>> table{
-        {{id(1), id(9)}, false},
-        {{id(1), id(3)}, false},
-        {{id(1), id(4)}, true},
-        {{id(1), id(3), id(9), id(4)}, true},
+    struct Case {
+        std::set<QUuid> marked;
+        bool offered;
+        bool spaces;
     };
-    for (const auto& [marked, offered] : table) {
+    const std::vector<Case> table{
+        {{id(1), id(9)}, false, false},
+        {{id(1), id(3)}, false, false},
+        {{id(1), id(4)}, true, false},
+        {{id(1), id(3), id(9), id(4)}, true, false},
+        {{id(1), id(3), id(4), id(5)}, true, true},
+    };
+    for (const auto& [marked, offered, spaces] : table) {
         model->setMarked(marked);
         settle();
         EXPECT_EQ(offersAlign(), offered) << marked.size();
         // What is offered acts: the left edges line up.
         if (!offered) continue;
         std::unique_ptr<QMenu> menu(canvas().cardMenu(id(1), &canvas()));
+        QMenu* spread = submenu(menu.get(), QStringLiteral("Distribute"));
+        ASSERT_NE(spread, nullptr);
+        EXPECT_EQ(spread->menuAction()->isEnabled(), spaces) << marked.size();
+        if (spaces) {
+            for (QAction* a : spread->actions())
+                if (a->text() == QStringLiteral("Evenly across")) a->trigger();
+            EXPECT_DOUBLE_EQ(card(4)->x, 800) << "the middle card halfway between the others' edges";
+            model->undo();
+            settle();
+        }
         for (QAction* a : submenu(menu.get(), QStringLiteral("Align"))->actions())
             if (a->text() == QStringLiteral("Left edges")) a->trigger();
         EXPECT_DOUBLE_EQ(card(4)->x, 100);
