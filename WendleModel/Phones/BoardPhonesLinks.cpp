@@ -153,7 +153,8 @@ QFuture<std::optional<QUrl>> BoardPhones::phoneLinkToCopy(const QUuid& board, co
     const auto answer = [self, board, promise] {
         std::optional<QUrl> address;
         if (self && self->reach_.shareServer)
-            if (const FeatureHost::BoardHandle now = self->host_.boardHandle(board); now && now->phone)
+            // A link switched off meanwhile opens nothing: no address of it is handed out.
+            if (const FeatureHost::BoardHandle now = self->host_.boardHandle(board); now && now->phone && now->phone->isOn())
                 address = self->reach_.shareServer().address(*now->phone);
         promise->addResult(address);
         promise->finish();

@@ -197,6 +197,20 @@ TEST_F(PhoneTest, TheAddressToCopyWaitsForTheLinkToBeOnline) {
     EXPECT_TRUE(standIn->requests().empty());  // online already
 }
 
+// The link switched off while its first upload is under way: the caller,
+// which waited for the address to open, is handed none that no longer does.
+TEST_F(PhoneTest, TheAddressToCopyOfALinkSwitchedOffDuringItsUploadIsNone) {
+    phones().phoneLinkOn(id(1));
+    standIn->hold("PUT", dayPath());
+    const QFuture<std::optional<QUrl>> copy = phones().phoneLinkToCopy(id(1), {});
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    phones().phoneLinkOff(id(1));
+    standIn->release();
+    ASSERT_TRUE(waitFor([&] { return copy.isFinished(); }));
+    EXPECT_EQ(copy.result(), std::nullopt);
+    EXPECT_FALSE(phone()->isOn());
+}
+
 TEST_F(PhoneTest, ThePageNeedsAnUpdateAfterEditsButNotAfterTicks) {
     const std::optional<QString> before = phones().phoneVersion(id(1), {});
     EXPECT_FALSE(phones().phoneNeedsUpdate(id(1), {}));  // no link

@@ -61,6 +61,11 @@ protected:
         EXPECT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         return path;
     }
+    QString linkTo(const QString& name, const QString& target) const {
+        const QString path = dir.path() + "/" + name;
+        EXPECT_TRUE(QFile::link(target, path));
+        return path;
+    }
     // The logo made on the picture pool and landed.
     void setLogo(const QString& file) {
         const Tasks::Task made = model->studio().setLogo(file);
@@ -209,6 +214,7 @@ TEST_F(SettingsTest, FilesThatAreNoLogoChangeNothing) {
         {"a decompression bomb", file("bomb.png", bombPng())},
         {"a missing file", dir.path() + "/none.png"},
         {"a FIFO, never waited on", fifo("pipe.png")},
+        {"a link to a device, never read", linkTo("zero.png", "/dev/zero")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

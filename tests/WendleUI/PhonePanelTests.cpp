@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
+#include <set>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -122,6 +123,26 @@ TEST_F(PhonePanelTest, TheSwitchPutsTheShotListOnlineAndTheStatusWalksItsLines) 
     ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
     standIn->release();
     ASSERT_TRUE(waitFor([&] { return !visible(panel.switchingOff()); }));
+}
+
+// By keyboard only: the panel opens with the keyboard on its switch, Space
+// switches the link on, and Tab reaches the address and "Copy link", whose
+// Return copies the link.
+TEST_F(PhonePanelTest, TheKeyboardAloneSwitchesTheLinkOnAndCopiesIt) {
+    PhonePanel& panel = openPhones({board(1, "Harbour")});
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == panel.linkSwitch(); }));
+    QTest::keyClick(panel.linkSwitch(), Qt::Key_Space);
+    ASSERT_TRUE(online1());
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 8 && !reached.count(panel.copyButton()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(reached.count(panel.address()));
+    ASSERT_EQ(QApplication::focusWidget(), panel.copyButton());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(panel.copyButton(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text(), server().address(*link()).toString());
 }
 
 // The pixel of `area` that stands out most from `ground`.
