@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
@@ -130,6 +131,18 @@ Qt::DropAction dropWordsFromAnotherProgram(QWidget& target, const QString& words
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "no label says the question";
+}
+
+::testing::AssertionResult onTheScreen(const QWidget& box) {
+    const QRect screen = box.screen()->availableGeometry();
+    if (box.frameGeometry().width() > screen.width() || box.frameGeometry().height() > screen.height())
+        return ::testing::AssertionFailure() << "the box is " << box.frameGeometry().width() << "x"
+                                             << box.frameGeometry().height() << " on a screen of " << screen.width()
+                                             << "x" << screen.height();
+    for (const QPushButton* b : box.findChildren<QPushButton*>())
+        if (!screen.contains(b->mapToGlobal(b->rect().center())))
+            return ::testing::AssertionFailure() << "the button " << b->text().toStdString() << " is off the screen";
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult wrapsWithin(const QLabel& label, const QWidget& top) {

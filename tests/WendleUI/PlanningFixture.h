@@ -72,6 +72,8 @@ QString markupNamingAPicture(const QString& folder);
 // The open box asks `question` whole: the label that says it, its line
 // breaks aside, is as wide as it needs, and the box fits the screen.
 ::testing::AssertionResult asksWhole(const QWidget& box, const QString& question);
+// The box lies within its screen, each of its buttons in reach there.
+::testing::AssertionResult onTheScreen(const QWidget& box);
 
 // The word-wrapped label's text as it wraps it: every line within the label,
 // and the label within `top` (its right edge at most top's width).

@@ -99,21 +99,40 @@ TEST_F(ProjectCardTest, TheDeleteQuestionNamesTheBoardAndItsLinks) {
     EXPECT_TRUE(withLinks.informativeText().endsWith(QStringLiteral("but the links stay off.")));
 }
 
-// A title of one long word (a pasted address) is asked about whole: broken
-// across lines where it must be, never cut off at the alert's edge with its
-// closing quote and question mark.
-TEST_F(ProjectCardTest, ALongWordInTheDeleteQuestionIsShownWhole) {
-    const QString title = QStringLiteral("https://example.com/") + QString(240, QChar(u'w'));
-    Board long_ = board(1, title);
-    WendleModel& m = makeModel({long_});
-    QWidget parent;
-    showAt(parent, {900, 600});
-    auto* alert = new DeleteBoardAlert(m, long_, &parent);
-    alert->open();
-    ASSERT_TRUE(waitFor([&] { return alert->isVisible(); }));
-    settle();
-    EXPECT_TRUE(asksWhole(*alert, QStringLiteral("Delete \u201C") + title + QStringLiteral("\u201D?")));
-    alert->reject();
+// The delete question stays on the screen with its buttons in reach: a title
+// of one long word (a pasted address) is asked about whole, broken across
+// lines where it must be, never cut off at the alert's edge with its closing
+// quote and question mark; a title as long as a pasted page is cut with a mark.
+TEST_F(ProjectCardTest, ALongTitleKeepsTheDeleteQuestionOnTheScreen) {
+    const struct {
+        const char* what;
+        QString title;
+        bool cut;
+    } titles[] = {
+        {"one long word", QStringLiteral("https://example.com/") + QString(240, QChar(u'w')), false},
+        {"a page of words", QStringLiteral("Spring campaign for the harbour ").repeated(150), true},
+    };
+    for (const auto& t : titles) {
+        SCOPED_TRACE(t.what);
+        Board long_ = board(1, t.title);
+        WendleModel& m = makeModel({long_});
+        QWidget parent;
+        showAt(parent, {900, 600});
+        auto* alert = new DeleteBoardAlert(m, long_, &parent);
+        alert->open();
+        ASSERT_TRUE(waitFor([&] { return alert->isVisible(); }));
+        settle();
+        const QString before = QStringLiteral("Delete \u201C"), after = QStringLiteral("\u201D?");
+        if (t.cut) {
+            const QString text = QString(alert->text()).remove(u'\n');
+            EXPECT_TRUE(text.startsWith(before + t.title.left(40))) << text.left(80).toStdString();
+            EXPECT_TRUE(text.endsWith(QChar(0x2026) + after)) << text.right(80).toStdString();
+        } else {
+            EXPECT_TRUE(asksWhole(*alert, before + t.title + after));
+        }
+        EXPECT_TRUE(onTheScreen(*alert));
+        alert->reject();
+    }
 }
 
 // A link that is on anywhere below the project goes off with it for good, so
