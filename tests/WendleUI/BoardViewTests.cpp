@@ -456,24 +456,13 @@ TEST_F(BoardViewTest, NamesInTheBreadcrumbAndTheQuestionAreShownAsWritten) {
 }
 
 // A section's name is asked about in a box that stays on the screen with its
-// buttons in reach: one long run of letters (a file name pasted in) read
-// whole, broken where it must be; a pasted page of words by its start, cut
-// with a mark.
+// buttons in reach: one long word (an address pasted in) read whole, broken
+// where it must be; a pasted page of words by its start, cut with a mark.
 TEST_F(BoardViewTest, ALongSectionNameKeepsItsQuestionOnTheScreen) {
-    const struct {
-        const char* what;
-        QString name;
-        bool cut;
-    } names[] = {
-        {"one long run", QStringLiteral("Reykjavik_harbour_dawn_references_from_the_client_final_v7_approved_"
-                                        "after_the_second_call_with_the_agency_and_the_director"),
-         false},
-        {"a page of words", QStringLiteral("Spring campaign for the harbour ").repeated(150), true},
-    };
-    for (const auto& n : names) {
+    for (const LongName& n : longNames()) {
         SCOPED_TRACE(n.what);
         Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
-        BoardSection pictures(id(60), SectionKind::moodboard, n.name);
+        BoardSection pictures(id(60), SectionKind::moodboard, n.text);
         pictures.items.push_back(MediaItem(id(61), QStringLiteral("a.jpg"), 1.5, std::nullopt, false));
         b.sections.push_back(pictures);
         root.reset();  // it holds the model the next open replaces
@@ -489,14 +478,7 @@ TEST_F(BoardViewTest, ALongSectionNameKeepsItsQuestionOnTheScreen) {
         EXPECT_LE(label->geometry().right(), box->rect().right());
         EXPECT_LE(label->sizeHint().width(), label->width());
         EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-        const QString text = QString(label->text()).remove(u'\n');
-        if (n.cut) {
-            EXPECT_TRUE(text.startsWith(QStringLiteral("Delete ") + n.name.left(40))) << text.left(80).toStdString();
-            EXPECT_TRUE(text.endsWith(QStringLiteral("\u2026?"))) << text.right(80).toStdString();
-        } else {
-            EXPECT_EQ(text, QStringLiteral("Delete ") + n.name + QStringLiteral("?"));
-        }
-        EXPECT_TRUE(onTheScreen(*box));
+        EXPECT_TRUE(asksAboutLongName(*box, label->text(), QStringLiteral("Delete "), n, QStringLiteral("?")));
         QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
         EXPECT_TRUE(waitFor([&] { return !model->sections().askDeleteSection(); }));
         EXPECT_EQ(model->boardHandle(id(1))->sections.size(), b.sections.size());

@@ -457,17 +457,9 @@ TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsk
 // A name as long as a pasted page is asked about by its start, cut with a
 // mark. Either way the box stays on the screen with its buttons in reach.
 TEST_F(LayoutsTest, ALongNameKeepsTheDeleteQuestionOnTheScreen) {
-    const struct {
-        const char* what;
-        QString name;
-        bool cut;
-    } names[] = {
-        {"one long word", QStringLiteral("https://example.com/") + QString(240, QChar(u'w')), false},
-        {"a page of words", QStringLiteral("Spring campaign for the harbour ").repeated(150), true},
-    };
-    for (const auto& n : names) {
+    for (const LongName& n : longNames()) {
         SCOPED_TRACE(n.what);
-        WendleModel& m = modelWith({savedLayout(1, n.name, {})});
+        WendleModel& m = modelWith({savedLayout(1, n.text, {})});
         LayoutsView view(m);
         showAt(view, {900, 680});
         ASSERT_EQ(view.savedGrid()->cards().size(), 1u);
@@ -480,15 +472,8 @@ TEST_F(LayoutsTest, ALongNameKeepsTheDeleteQuestionOnTheScreen) {
         ASSERT_TRUE(waitFor([&] { return view.question() && view.question()->isVisible(); }));
         QMessageBox* box = view.question();
         settle();
-        const QString before = QStringLiteral("Delete the layout \u201C"), after = QStringLiteral("\u201D?");
-        if (n.cut) {
-            const QString text = QString(box->text()).remove(u'\n');
-            EXPECT_TRUE(text.startsWith(before + n.name.left(40))) << text.left(80).toStdString();
-            EXPECT_TRUE(text.endsWith(QChar(0x2026) + after)) << text.right(80).toStdString();
-        } else {
-            EXPECT_TRUE(asksWhole(*box, before + n.name + after));
-        }
-        EXPECT_TRUE(onTheScreen(*box));
+        EXPECT_TRUE(asksAboutLongName(*box, box->text(), QStringLiteral("Delete the layout \u201C"), n,
+                                      QStringLiteral("\u201D?")));
         box->reject();
         ASSERT_TRUE(waitFor([&] { return !view.question(); }));
         EXPECT_EQ(m.layouts().all().size(), 1u);

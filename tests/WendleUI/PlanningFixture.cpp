@@ -145,6 +145,27 @@ Qt::DropAction dropWordsFromAnotherProgram(QWidget& target, const QString& words
     return ::testing::AssertionSuccess();
 }
 
+const std::vector<LongName>& longNames() {
+    static const std::vector<LongName> names = {
+        {"one long word", QStringLiteral("https://example.com/") + QString(240, QChar(u'w')), false},
+        {"a page of words", QStringLiteral("Spring campaign for the harbour ").repeated(150), true},
+    };
+    return names;
+}
+
+::testing::AssertionResult asksAboutLongName(const QWidget& box, const QString& question, const QString& before,
+                                             const LongName& name, const QString& after) {
+    if (!name.cut) {
+        if (auto whole = asksWhole(box, before + name.text + after); !whole) return whole;
+    } else {
+        const QString text = QString(question).remove(u'\n');
+        if (!text.startsWith(before + name.text.left(40)) || !text.endsWith(QChar(0x2026) + after))
+            return ::testing::AssertionFailure() << "the question is not the name's start and a mark: "
+                                                 << text.left(60).toStdString() << " ... " << text.right(60).toStdString();
+    }
+    return onTheScreen(box);
+}
+
 ::testing::AssertionResult wrapsWithin(const QLabel& label, const QWidget& top) {
     if (const int right = label.mapTo(&top, label.rect().topRight()).x(); right > top.width())
         return ::testing::AssertionFailure() << "the label runs to " << right << " in " << top.width();

@@ -104,17 +104,9 @@ TEST_F(ProjectCardTest, TheDeleteQuestionNamesTheBoardAndItsLinks) {
 // lines where it must be, never cut off at the alert's edge with its closing
 // quote and question mark; a title as long as a pasted page is cut with a mark.
 TEST_F(ProjectCardTest, ALongTitleKeepsTheDeleteQuestionOnTheScreen) {
-    const struct {
-        const char* what;
-        QString title;
-        bool cut;
-    } titles[] = {
-        {"one long word", QStringLiteral("https://example.com/") + QString(240, QChar(u'w')), false},
-        {"a page of words", QStringLiteral("Spring campaign for the harbour ").repeated(150), true},
-    };
-    for (const auto& t : titles) {
+    for (const LongName& t : longNames()) {
         SCOPED_TRACE(t.what);
-        Board long_ = board(1, t.title);
+        Board long_ = board(1, t.text);
         WendleModel& m = makeModel({long_});
         QWidget parent;
         showAt(parent, {900, 600});
@@ -122,15 +114,7 @@ TEST_F(ProjectCardTest, ALongTitleKeepsTheDeleteQuestionOnTheScreen) {
         alert->open();
         ASSERT_TRUE(waitFor([&] { return alert->isVisible(); }));
         settle();
-        const QString before = QStringLiteral("Delete \u201C"), after = QStringLiteral("\u201D?");
-        if (t.cut) {
-            const QString text = QString(alert->text()).remove(u'\n');
-            EXPECT_TRUE(text.startsWith(before + t.title.left(40))) << text.left(80).toStdString();
-            EXPECT_TRUE(text.endsWith(QChar(0x2026) + after)) << text.right(80).toStdString();
-        } else {
-            EXPECT_TRUE(asksWhole(*alert, before + t.title + after));
-        }
-        EXPECT_TRUE(onTheScreen(*alert));
+        EXPECT_TRUE(asksAboutLongName(*alert, alert->text(), QStringLiteral("Delete \u201C"), t, QStringLiteral("\u201D?")));
         alert->reject();
     }
 }
