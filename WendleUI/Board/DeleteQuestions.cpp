@@ -2,7 +2,7 @@
 
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleUI/Board/BoardWords.h"
-#include "WendleUI/Small/LongWords.h"
+#include "WendleUI/Small/QuestionText.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,19 +13,14 @@ namespace {
 
 // The questions come after the new-project sheet and before the problem alert.
 constexpr int kOrder = 5;
-// Letters in a row a question's line holds before it may break among them.
-constexpr int kUnbrokenRun = 24;
 
 QMessageBox* question(const QString& title, const QString& message, std::function<void()> erase, QWidget* parent) {
     auto* box = new QMessageBox(parent);
     box->setObjectName(QStringLiteral("deleteQuestion"));
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(title);
     // The title holds the section's name as the user wrote it: never read as markup.
     box->setTextFormat(Qt::PlainText);
-    // A name of one long run of letters breaks onto the lines it takes, the
-    // box kept on the screen.
-    box->setText(withBreaksInLongRuns(title, kUnbrokenRun));
+    QuestionText::set(*box, title, title);
     box->setInformativeText(message);
     QPushButton* erasing = box->addButton(BoardWords::deleteButton(), QMessageBox::DestructiveRole);
     erasing->setObjectName(QStringLiteral("delete"));
@@ -64,7 +59,7 @@ QMessageBox* sectionQuestion(WendleModel& model, QWidget* parent) {
     if (const auto b = model.boardHandle(board))
         for (const BoardSection& section : b->sections)
             if (section.id == *asked) {
-                title = section.title;
+                title = QuestionText::quoted(section.title);
                 message = BoardSections::sectionDeleteMessage(section, *b);
                 break;
             }

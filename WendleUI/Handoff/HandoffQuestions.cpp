@@ -2,9 +2,8 @@
 
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
-#include "WendleUI/Small/FittedText.h"
+#include "WendleUI/Small/QuestionText.h"
 
-#include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,19 +13,10 @@ namespace {
 
 // After the delete questions, before the problem alert.
 constexpr int kHandoffOrder = 6;
-// The widest a word of a question may be: the box's line is at least this
-// wide on any screen it fits. The window's title is cut to twice that, as the
-// box is made at least as wide as its title.
-constexpr double kWidestWord = 300;
-// The most of a board's title a question holds, laid end to end: a dozen of
-// its narrowest lines, so that the box keeps its buttons on the screen.
-constexpr double kLongestName = 12 * kWidestWord;
 
 QString handoffNameOf(const WendleModel& model, const QUuid& board) {
     const auto b = model.boardHandle(board);
-    // In the font the question is written in.
-    return HandoffViewWords::boardName(b ? std::optional(FittedText::elidedLine(b->title, QFont(), kLongestName))
-                                         : std::nullopt);
+    return HandoffViewWords::boardName(b ? std::optional(QuestionText::quoted(b->title)) : std::nullopt);
 }
 
 QMessageBox* handoffQuestion(const QString& name, const QString& title, const QString& message, const QString& yes,
@@ -36,10 +26,7 @@ QMessageBox* handoffQuestion(const QString& name, const QString& title, const QS
     box->setIcon(QMessageBox::Question);
     // The board's title is shown as typed.
     box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(FittedText::elidedLine(title, box->font(), 2 * kWidestWord));
-    // A title of one long word (a pasted address) breaks where it must,
-    // never cut off at the box's edge with its closing quote.
-    box->setText(FittedText::wordsBroken(title, box->font(), kWidestWord));
+    QuestionText::set(*box, title, title);
     box->setInformativeText(message);
     QPushButton* go = box->addButton(yes, QMessageBox::AcceptRole);
     go->setObjectName(QStringLiteral("confirm"));

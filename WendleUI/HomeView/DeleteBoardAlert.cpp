@@ -2,20 +2,12 @@
 
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/HomeView/HomeWords.h"
-#include "WendleUI/Small/FittedText.h"
+#include "WendleUI/Small/QuestionText.h"
 
 #include <QPointer>
 #include <QPushButton>
 
 namespace wendle {
-
-namespace {
-
-// The widest a word of the question may be: the alert's line is at least
-// this wide on any screen it fits.
-constexpr double kWidestWord = 300;
-
-}  // namespace
 
 DeleteBoardAlert::DeleteBoardAlert(WendleModel& model, const Board& board, QWidget* parent) : QMessageBox(parent) {
     setObjectName(QStringLiteral("deleteBoardAlert"));
@@ -23,8 +15,7 @@ DeleteBoardAlert::DeleteBoardAlert(WendleModel& model, const Board& board, QWidg
     setAttribute(Qt::WA_DeleteOnClose);
     setIcon(QMessageBox::Warning);
     setTextFormat(Qt::PlainText);
-    setWindowTitle(HomeWords::alertTitle());
-    setText(FittedText::wordsBroken(HomeWords::deleteTitle(board.title), font(), kWidestWord));
+    QuestionText::set(*this, HomeWords::alertTitle(), HomeWords::deleteTitle(QuestionText::quoted(board.title)));
     // The links of the boards inside it go off with it too.
     setInformativeText(HomeWords::deleteMessage(model.subBoards().linksOnBelow(board.id)));
     delete_ = addButton(HomeWords::deleteButton(), QMessageBox::DestructiveRole);

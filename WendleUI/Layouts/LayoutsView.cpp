@@ -4,8 +4,8 @@
 #include "WendleUI/Layouts/CardGrid.h"
 #include "WendleUI/Layouts/LayoutCard.h"
 #include "WendleUI/Layouts/LayoutWords.h"
-#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/QuestionText.h"
 
 #include <QFocusEvent>
 #include <QMenu>
@@ -19,9 +19,6 @@ namespace wendle {
 namespace {
 constexpr double kMinimumCard = 260;
 constexpr int kViewGap = 14;
-// The widest a word of the delete question may be: the box's line is at
-// least this wide on any screen it fits.
-constexpr double kWidestQuestionWord = 300;
 }  // namespace
 
 LayoutsView::LayoutsView(WendleModel& model, QWidget* parent) : QScrollArea(parent), model_(model) {
@@ -159,8 +156,7 @@ void LayoutsView::askDelete(const SavedLayout& layout) {
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(LayoutWords::deleteLayout());
-    box->setText(FittedText::wordsBroken(LayoutWords::deleteTitle(layout.name), box->font(), kWidestQuestionWord));
+    QuestionText::set(*box, LayoutWords::deleteLayout(), LayoutWords::deleteTitle(QuestionText::quoted(layout.name)));
     box->setInformativeText(LayoutWords::deleteMessage());
     QPushButton* remove = box->addButton(LayoutWords::deleteLayout(), QMessageBox::DestructiveRole);
     box->setDefaultButton(box->addButton(LayoutWords::cancel(), QMessageBox::RejectRole));

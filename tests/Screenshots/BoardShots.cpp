@@ -177,6 +177,18 @@ void boardScreenStates(const QString& suffix, const QString& folder,
         question(QStringLiteral("board-question-row"),
                  [&] { m.sections().setAskDeleteRow(ActiveBox{logistics->id, QStringLiteral("days"), false}); });
     question(QStringLiteral("board-question-shot"), [&] { m.shots().setAskDeleteShot(b.scenes.at(0).shots.at(0).id); });
+    if (mood) {
+        // A section named with a pasted page of words, cut with a mark; the
+        // name taken back after.
+        const QUuid moodId = mood->id;
+        m.update(full.id, [moodId](Board& board) {
+            for (BoardSection& s : board.sections)
+                if (s.id == moodId) s.title = QStringLiteral("Spring campaign for the harbour ").repeated(150);
+        });
+        question(QStringLiteral("board-question-section-long-name"), [&] { m.sections().setAskDeleteSection(moodId); });
+        m.undo();
+        settle();
+    }
 
     view->openShortcuts();
     settle();

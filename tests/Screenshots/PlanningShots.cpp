@@ -186,6 +186,17 @@ void planningStates(const QString& suffix, const QString& folder,
             save(*grid->deleteAlert(), "planning-delete-alert" + suffix);
             grid->deleteAlert()->reject();
         }
+        {
+            // A title as long as a pasted page, cut with a mark.
+            Board wordy = *scene.model->board(scene.model->projects()[0]->id);
+            wordy.title = QStringLiteral("Spring campaign for the harbour ").repeated(150);
+            DeleteBoardAlert alert(*scene.model, wordy, &root);
+            alert.setAttribute(Qt::WA_DeleteOnClose, false);
+            alert.show();
+            settle();
+            save(alert, "planning-delete-alert-long-title" + suffix);
+            alert.hide();
+        }
         // A refused layout save, with a short reason and with the longest the
         // store gives, and a video added without some of its GIFs.
         for (const auto& [words, name] :

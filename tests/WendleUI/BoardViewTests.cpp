@@ -455,31 +455,34 @@ TEST_F(BoardViewTest, NamesInTheBreadcrumbAndTheQuestionAreShownAsWritten) {
     EXPECT_TRUE(waitFor([&] { return !model->sections().askDeleteSection(); }));
 }
 
-// A section named with one long run of letters (a file name pasted in) is
-// asked about in a box that stays on the screen, its name read whole.
+// A section's name is asked about in a box that stays on the screen with its
+// buttons in reach: one long word (an address pasted in) read whole, broken
+// where it must be; a pasted page of words by its start, cut with a mark.
 TEST_F(BoardViewTest, ALongSectionNameKeepsItsQuestionOnTheScreen) {
-    const QString name = QStringLiteral("Reykjavik_harbour_dawn_references_from_the_client_final_v7_approved_"
-                                        "after_the_second_call_with_the_agency_and_the_director");
-    Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
-    BoardSection pictures(id(60), SectionKind::moodboard, name);
-    pictures.items.push_back(MediaItem(id(61), QStringLiteral("a.jpg"), 1.5, std::nullopt, false));
-    b.sections.push_back(pictures);
-    open({b}, id(1));
-    model->sections().deleteSection(id(60), id(1));
-    QMessageBox* box = question();
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(waitFor([&] { return box->isVisible(); }));
-    const QRect room = box->screen()->availableGeometry();
-    EXPECT_LE(box->width(), room.width());
-    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    ASSERT_NE(label, nullptr);
-    // Every line of the question lies inside the box, the name whole.
-    EXPECT_LE(label->geometry().right(), box->rect().right());
-    EXPECT_LE(label->sizeHint().width(), label->width());
-    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-    EXPECT_EQ(label->text().remove(QChar(0x200B)), QStringLiteral("Delete ") + name + QStringLiteral("?"));
-    QTest::keyClick(box, Qt::Key_Escape);
-    EXPECT_TRUE(waitFor([&] { return !model->sections().askDeleteSection(); }));
+    for (const LongName& n : longNames()) {
+        SCOPED_TRACE(n.what);
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        BoardSection pictures(id(60), SectionKind::moodboard, n.text);
+        pictures.items.push_back(MediaItem(id(61), QStringLiteral("a.jpg"), 1.5, std::nullopt, false));
+        b.sections.push_back(pictures);
+        root.reset();  // it holds the model the next open replaces
+        open({b}, id(1));
+        model->sections().deleteSection(id(60), id(1));
+        QMessageBox* box = question();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(waitFor([&] { return box->isVisible(); }));
+        settle();
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        // Every line of the question lies inside the box.
+        EXPECT_LE(label->geometry().right(), box->rect().right());
+        EXPECT_LE(label->sizeHint().width(), label->width());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_TRUE(asksAboutLongName(*box, label->text(), QStringLiteral("Delete "), n, QStringLiteral("?")));
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return !model->sections().askDeleteSection(); }));
+        EXPECT_EQ(model->boardHandle(id(1))->sections.size(), b.sections.size());
+    }
 }
 
 TEST_F(BoardViewTest, AnEmptyBoardInvitesTheHeroVideoUntilItsFirstCardOrSection) {

@@ -131,19 +131,11 @@ TEST_F(HandoffViewTest, MarkupInABoardsTitleIsShownAsTypedInTheQuestion) {
 // reach: one long word (a pasted address) is asked about whole, broken across
 // lines where it must be; a title as long as a pasted page is cut with a mark.
 TEST_F(HandoffViewTest, LongTitlesKeepTheQuestionsOnTheScreen) {
-    const struct {
-        const char* what;
-        QString title;
-        bool cut;
-    } titles[] = {
-        {"one long word", QStringLiteral("https://example.com/") + QString(240, QChar(u'w')), false},
-        {"a page of words", QStringLiteral("Spring campaign for the harbour ").repeated(150), true},
-    };
-    for (const auto& t : titles) {
+    for (const LongName& t : longNames()) {
         SCOPED_TRACE(t.what);
-        Board away = board(2, t.title);
+        Board away = board(2, t.text);
         away.away = BoardAway{Date::fromReference(800'000'000)};
-        makeModel({board(1, t.title), away});
+        makeModel({board(1, t.text), away});
         showRoot();
         const struct {
             const char* what;
@@ -161,21 +153,7 @@ TEST_F(HandoffViewTest, LongTitlesKeepTheQuestionsOnTheScreen) {
             QMessageBox* box = question();
             ASSERT_NE(box, nullptr);
             settle();
-            const QString text = QString(box->text()).remove(u'\n');
-            if (t.cut) {
-                EXPECT_TRUE(text.startsWith(q.before + t.title.left(40))) << text.left(80).toStdString();
-                EXPECT_TRUE(text.endsWith(QChar(0x2026) + q.after)) << text.right(80).toStdString();
-            } else {
-                EXPECT_TRUE(asksWhole(*box, q.before + t.title + q.after));
-            }
-            const QRect screen = box->screen()->availableGeometry();
-            EXPECT_LE(box->frameGeometry().height(), screen.height());
-            EXPECT_LE(box->frameGeometry().width(), screen.width());
-            for (const char* button : {"confirm", "cancel"}) {
-                const QPushButton* b = box->findChild<QPushButton*>(button);
-                ASSERT_NE(b, nullptr);
-                EXPECT_TRUE(screen.contains(b->mapToGlobal(b->rect().center()))) << button;
-            }
+            EXPECT_TRUE(asksAboutLongName(*box, box->text(), q.before, t, q.after));
             QTest::keyClick(box, Qt::Key_Escape);
             ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
         }

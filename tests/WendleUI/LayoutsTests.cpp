@@ -454,25 +454,30 @@ TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsk
 
 // A name of one long word (an address pasted as the name) is asked about
 // whole: the question breaks it where it must rather than running off the box.
-TEST_F(LayoutsTest, ALongWordInTheDeleteQuestionIsShownWhole) {
-    const QString name = QStringLiteral("https://example.com/") + QString(240, QChar(u'w'));
-    WendleModel& m = modelWith({savedLayout(1, name, {})});
-    LayoutsView view(m);
-    showAt(view, {900, 680});
-    ASSERT_EQ(view.savedGrid()->cards().size(), 1u);
-    QWidget* card = view.savedGrid()->cards()[0];
-    QContextMenuEvent event(QContextMenuEvent::Mouse, card->rect().center(), card->mapToGlobal(card->rect().center()));
-    QApplication::sendEvent(card, &event);
-    ASSERT_TRUE(waitFor([&] { return view.openMenu() && view.openMenu()->isVisible(); }));
-    view.openMenu()->actions()[0]->trigger();
-    view.openMenu()->close();
-    ASSERT_TRUE(waitFor([&] { return view.question() && view.question()->isVisible(); }));
-    QMessageBox* box = view.question();
-    settle();
-    EXPECT_TRUE(asksWhole(*box, QStringLiteral("Delete the layout \u201C") + name + QStringLiteral("\u201D?")));
-    box->reject();
-    ASSERT_TRUE(waitFor([&] { return !view.question(); }));
-    EXPECT_EQ(m.layouts().all().size(), 1u);
+// A name as long as a pasted page is asked about by its start, cut with a
+// mark. Either way the box stays on the screen with its buttons in reach.
+TEST_F(LayoutsTest, ALongNameKeepsTheDeleteQuestionOnTheScreen) {
+    for (const LongName& n : longNames()) {
+        SCOPED_TRACE(n.what);
+        WendleModel& m = modelWith({savedLayout(1, n.text, {})});
+        LayoutsView view(m);
+        showAt(view, {900, 680});
+        ASSERT_EQ(view.savedGrid()->cards().size(), 1u);
+        QWidget* card = view.savedGrid()->cards()[0];
+        QContextMenuEvent event(QContextMenuEvent::Mouse, card->rect().center(), card->mapToGlobal(card->rect().center()));
+        QApplication::sendEvent(card, &event);
+        ASSERT_TRUE(waitFor([&] { return view.openMenu() && view.openMenu()->isVisible(); }));
+        view.openMenu()->actions()[0]->trigger();
+        view.openMenu()->close();
+        ASSERT_TRUE(waitFor([&] { return view.question() && view.question()->isVisible(); }));
+        QMessageBox* box = view.question();
+        settle();
+        EXPECT_TRUE(asksAboutLongName(*box, box->text(), QStringLiteral("Delete the layout \u201C"), n,
+                                      QStringLiteral("\u201D?")));
+        box->reject();
+        ASSERT_TRUE(waitFor([&] { return !view.question(); }));
+        EXPECT_EQ(m.layouts().all().size(), 1u);
+    }
 }
 
 TEST_F(LayoutsTest, TheLayoutsScreenIsUsedWithTheKeyboard) {

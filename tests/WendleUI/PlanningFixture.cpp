@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
@@ -130,6 +131,39 @@ Qt::DropAction dropWordsFromAnotherProgram(QWidget& target, const QString& words
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "no label says the question";
+}
+
+::testing::AssertionResult onTheScreen(const QWidget& box) {
+    const QRect screen = box.screen()->availableGeometry();
+    if (box.frameGeometry().width() > screen.width() || box.frameGeometry().height() > screen.height())
+        return ::testing::AssertionFailure() << "the box is " << box.frameGeometry().width() << "x"
+                                             << box.frameGeometry().height() << " on a screen of " << screen.width()
+                                             << "x" << screen.height();
+    for (const QPushButton* b : box.findChildren<QPushButton*>())
+        if (!screen.contains(b->mapToGlobal(b->rect().center())))
+            return ::testing::AssertionFailure() << "the button " << b->text().toStdString() << " is off the screen";
+    return ::testing::AssertionSuccess();
+}
+
+const std::vector<LongName>& longNames() {
+    static const std::vector<LongName> names = {
+        {"one long word", QStringLiteral("https://example.com/") + QString(240, QChar(u'w')), false},
+        {"a page of words", QStringLiteral("Spring campaign for the harbour ").repeated(150), true},
+    };
+    return names;
+}
+
+::testing::AssertionResult asksAboutLongName(const QWidget& box, const QString& question, const QString& before,
+                                             const LongName& name, const QString& after) {
+    if (!name.cut) {
+        if (auto whole = asksWhole(box, before + name.text + after); !whole) return whole;
+    } else {
+        const QString text = QString(question).remove(u'\n');
+        if (!text.startsWith(before + name.text.left(40)) || !text.endsWith(QChar(0x2026) + after))
+            return ::testing::AssertionFailure() << "the question is not the name's start and a mark: "
+                                                 << text.left(60).toStdString() << " ... " << text.right(60).toStdString();
+    }
+    return onTheScreen(box);
 }
 
 ::testing::AssertionResult wrapsWithin(const QLabel& label, const QWidget& top) {

@@ -72,6 +72,20 @@ QString markupNamingAPicture(const QString& folder);
 // The open box asks `question` whole: the label that says it, its line
 // breaks aside, is as wide as it needs, and the box fits the screen.
 ::testing::AssertionResult asksWhole(const QWidget& box, const QString& question);
+// The box lies within its screen, each of its buttons in reach there.
+::testing::AssertionResult onTheScreen(const QWidget& box);
+// A name of one long word (a pasted address), and one as long as a pasted page.
+struct LongName {
+    const char* what;
+    QString text;
+    bool cut;
+};
+const std::vector<LongName>& longNames();
+// The box asks `before` + the name + `after` on the screen with its buttons in
+// reach: the name whole, though broken across lines where it must be, or,
+// when it is to be cut, its start and a mark.
+::testing::AssertionResult asksAboutLongName(const QWidget& box, const QString& question, const QString& before,
+                                             const LongName& name, const QString& after);
 
 // The word-wrapped label's text as it wraps it: every line within the label,
 // and the label within `top` (its right edge at most top's width).

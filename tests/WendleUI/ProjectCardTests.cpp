@@ -99,21 +99,24 @@ TEST_F(ProjectCardTest, TheDeleteQuestionNamesTheBoardAndItsLinks) {
     EXPECT_TRUE(withLinks.informativeText().endsWith(QStringLiteral("but the links stay off.")));
 }
 
-// A title of one long word (a pasted address) is asked about whole: broken
-// across lines where it must be, never cut off at the alert's edge with its
-// closing quote and question mark.
-TEST_F(ProjectCardTest, ALongWordInTheDeleteQuestionIsShownWhole) {
-    const QString title = QStringLiteral("https://example.com/") + QString(240, QChar(u'w'));
-    Board long_ = board(1, title);
-    WendleModel& m = makeModel({long_});
-    QWidget parent;
-    showAt(parent, {900, 600});
-    auto* alert = new DeleteBoardAlert(m, long_, &parent);
-    alert->open();
-    ASSERT_TRUE(waitFor([&] { return alert->isVisible(); }));
-    settle();
-    EXPECT_TRUE(asksWhole(*alert, QStringLiteral("Delete \u201C") + title + QStringLiteral("\u201D?")));
-    alert->reject();
+// The delete question stays on the screen with its buttons in reach: a title
+// of one long word (a pasted address) is asked about whole, broken across
+// lines where it must be, never cut off at the alert's edge with its closing
+// quote and question mark; a title as long as a pasted page is cut with a mark.
+TEST_F(ProjectCardTest, ALongTitleKeepsTheDeleteQuestionOnTheScreen) {
+    for (const LongName& t : longNames()) {
+        SCOPED_TRACE(t.what);
+        Board long_ = board(1, t.text);
+        WendleModel& m = makeModel({long_});
+        QWidget parent;
+        showAt(parent, {900, 600});
+        auto* alert = new DeleteBoardAlert(m, long_, &parent);
+        alert->open();
+        ASSERT_TRUE(waitFor([&] { return alert->isVisible(); }));
+        settle();
+        EXPECT_TRUE(asksAboutLongName(*alert, alert->text(), QStringLiteral("Delete \u201C"), t, QStringLiteral("\u201D?")));
+        alert->reject();
+    }
 }
 
 // A link that is on anywhere below the project goes off with it for good, so

@@ -1,0 +1,26 @@
+#include "WendleUI/Small/QuestionText.h"
+
+#include "WendleUI/Small/FittedText.h"
+
+#include <QFont>
+#include <QMessageBox>
+
+namespace wendle {
+
+namespace {
+
+constexpr double kLongestName = 12 * QuestionText::kWidestWord;
+
+}  // namespace
+
+QString QuestionText::quoted(const QString& name) {
+    // In the font the question is written in.
+    return FittedText::elidedLine(name, QFont(), kLongestName);
+}
+
+void QuestionText::set(QMessageBox& box, const QString& windowTitle, const QString& question) {
+    box.setWindowTitle(FittedText::elidedLine(windowTitle, box.font(), 2 * kWidestWord));
+    box.setText(FittedText::wordsBroken(question, box.font(), kWidestWord));
+}
+
+}  // namespace wendle
