@@ -1,5 +1,6 @@
 #include "WendleUI/Board/DeleteQuestions.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Small/LongWords.h"
@@ -20,7 +21,7 @@ QMessageBox* question(const QString& title, const QString& message, std::functio
     auto* box = new QMessageBox(parent);
     box->setObjectName(QStringLiteral("deleteQuestion"));
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(title);
+    box->setWindowTitle(Look::plainTitle(title));
     // The title holds the section's name as the user wrote it: never read as markup.
     box->setTextFormat(Qt::PlainText);
     // A name of one long run of letters breaks onto the lines it takes, the
