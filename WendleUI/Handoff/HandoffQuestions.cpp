@@ -1,5 +1,6 @@
 #include "WendleUI/Handoff/HandoffQuestions.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/Small/FittedText.h"
@@ -36,7 +37,7 @@ QMessageBox* handoffQuestion(const QString& name, const QString& title, const QS
     box->setIcon(QMessageBox::Question);
     // The board's title is shown as typed.
     box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(FittedText::elidedLine(title, box->font(), 2 * kWidestWord));
+    box->setWindowTitle(Look::plainTitle(FittedText::elidedLine(title, box->font(), 2 * kWidestWord)));
     // A title of one long word (a pasted address) breaks where it must,
     // never cut off at the box's edge with its closing quote.
     box->setText(FittedText::wordsBroken(title, box->font(), kWidestWord));
