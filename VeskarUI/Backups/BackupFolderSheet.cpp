@@ -21,7 +21,7 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
     setWindowModality(Qt::WindowModal);
     const QString heading =
         QStringLiteral("Where should backups go on ") + BackupPick::shownName(model_, backup) + QStringLiteral("?");
-    setWindowTitle(heading);
+    setWindowTitle(Look::plainTitle(heading));
     setAccessibleName(heading);
     // As wide as its body and as tall as the body's texts wrap to: the caption
     // may take more lines after a click into a long-named folder.

@@ -1,5 +1,6 @@
 #include "VeskarUI/ShootSheets/SheetDialog.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 
 #include <QKeyEvent>
@@ -7,7 +8,8 @@
 
 SheetDialog::SheetDialog(QWidget* content, const QString& title, QWidget* parent) : QDialog(parent), content_(content) {
     setObjectName(QStringLiteral("shootSheet"));
-    setWindowTitle(title);
+    // A title may name a project or its folders, as the user named them.
+    setWindowTitle(Look::plainTitle(title));
     setAccessibleName(title);
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);

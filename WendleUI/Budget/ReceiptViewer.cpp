@@ -1,6 +1,7 @@
 #include "WendleUI/Budget/ReceiptViewer.h"
 
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetWords.h"
@@ -42,7 +43,7 @@ void ReceiptViewer::follow() {
     const std::optional<BudgetLine> line = model_.budgets().viewedLine();
     const std::optional<MediaItem> receipt = line ? line->receipt : std::nullopt;
     const QString title = receipt && receipt->caption ? *receipt->caption : BudgetWords::receipt();
-    setWindowTitle(title);
+    setWindowTitle(Look::plainTitle(title));
     title_->setText(title);
     if (shown_ && (!receipt || receipt->file != shownFile_)) {
         // Gone or replaced: only the title bar and the divider.

@@ -81,7 +81,7 @@ FileViewer::FileViewer(WendleModel& model, OpenFile open, QWidget* parent)
 void FileViewer::follow() {
     open_ = model_.documents().openFile().value_or(open_);
     const std::optional<FreeCard> card = model_.documents().openCard();
-    setWindowTitle(card ? card->title : DocumentWords::document());
+    setWindowTitle(Look::plainTitle(card ? card->title : DocumentWords::document()));
     title_->setWhole(card ? card->title : DocumentWords::document());
     const std::optional<QString> file = card ? model_.documents().fileOf(*card) : std::nullopt;
     if (!file) {

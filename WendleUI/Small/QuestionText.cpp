@@ -1,5 +1,6 @@
 #include "WendleUI/Small/QuestionText.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Small/FittedText.h"
 
 #include <QFont>
@@ -19,7 +20,8 @@ QString QuestionText::quoted(const QString& name) {
 }
 
 void QuestionText::set(QMessageBox& box, const QString& windowTitle, const QString& question) {
-    box.setWindowTitle(FittedText::elidedLine(windowTitle, box.font(), 2 * kWidestWord));
+    // A name in it shows as written: "[*]" is no not-saved mark, a line break no second line.
+    box.setWindowTitle(Look::plainTitle(FittedText::elidedLine(windowTitle, box.font(), 2 * kWidestWord)));
     box.setText(FittedText::wordsBroken(question, box.font(), kWidestWord));
 }
 

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -124,6 +125,38 @@ TEST_F(AddFoldersSheets, ByKeysAloneTabsToCreateAndSpaceMakesTheFolder) {
     EXPECT_FALSE(m.shootForms().addFolders());
     EXPECT_EQ(madeSince(before, work.mountPoint()), QStringList{"/Clients/Acme/2024-05-03 Party/Video/FX3"});
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
+}
+
+// The sheet's title bar names the project and the folders as they are named
+// on the drive: a "[*]" kept, never taken for a not-saved mark and dropped,
+// and a line break read as a space rather than breaking the title.
+TEST_F(AddFoldersSheets, TheTitleBarNamesTheProjectAsItIsNamed) {
+    struct Case {
+        QString project, missing, shown;
+    };
+    const Case cases[] = {
+        {"2024-05-03 Party [*]", "Cards", "Add Cards to 2024-05-03 Party [*]"},
+        {"2024-05-03 Gala", "B[*][*]", "Add B[*][*] to 2024-05-03 Gala"},
+        {"2024-05-03 Gala", "Line\nTwo", "Add Line Two to 2024-05-03 Gala"},
+    };
+    AppModel& m = start();
+    m.setSelection(std::nullopt);
+    MainView view(m);
+    view.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing.toStdString());
+        AppModel::AddFolders pending;
+        pending.card = cardId;
+        pending.files = 2;
+        pending.missing.shoot = "Clients/Acme/" + c.project;
+        pending.missing.destination = pending.missing.shoot + "/" + c.missing;
+        pending.missing.create = {pending.missing.destination};
+        m.shootForms().setAddFolders(pending);
+        ASSERT_TRUE(runUntil([&] { return view.presentedName() == "addFolders" && view.presented()->windowHandle(); }));
+        EXPECT_EQ(view.presented()->windowHandle()->title(), c.shown);
+        m.shootForms().setAddFolders(std::nullopt);
+        ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
+    }
 }
 
 TEST_F(AddFoldersSheets, TreeListsExistingFoldersBetweenTopFirst) {

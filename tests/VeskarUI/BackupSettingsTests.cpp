@@ -28,6 +28,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <QScopeGuard>
 #include <cerrno>
 
@@ -412,6 +413,31 @@ TEST_F(BackupSettingsPage, TheFolderSheetsHeadingWrapsALongDriveName) {
         expectLinesFit(heading);
         EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
         delete sheet;
+    }
+}
+
+// The folder sheet's title bar names the backup drive as it is named: a
+// "[*]" kept rather than dropped as a not-saved mark, a line break read as a
+// space rather than breaking the title.
+TEST_F(BackupSettingsPage, TheFolderSheetsTitleBarNamesTheDriveAsItIsNamed) {
+    struct Case {
+        QString id, name, shown;
+    };
+    const Case cases[] = {
+        {"B1", "FAKE Vault [*]", "Where should backups go on FAKE Vault [*]?"},
+        {"B2", "FAKE [*][*] Twice", "Where should backups go on FAKE [*][*] Twice?"},
+        {"B3", "FAKE Line\nTwo", "Where should backups go on FAKE Line Two?"},
+    };
+    std::vector<std::pair<QString, QString>> drives;
+    for (const Case& c : cases) drives.emplace_back(c.id, c.name);
+    QWidget window;
+    shownIn(window, drives);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        BackupFolderSheet sheet(model(), c.id, QString(), &window);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_EQ(sheet.windowHandle()->title(), c.shown);
     }
 }
 

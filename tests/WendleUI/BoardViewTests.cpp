@@ -44,6 +44,7 @@
 #include <QGridLayout>
 #include <QHelpEvent>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -453,6 +454,38 @@ TEST_F(BoardViewTest, NamesInTheBreadcrumbAndTheQuestionAreShownAsWritten) {
     EXPECT_EQ(shown, QStringLiteral("Delete ") + marked + QStringLiteral("?"));
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !model->sections().askDeleteSection(); }));
+}
+
+// The delete question's title bar names the section as the user named it: a
+// "[*]" kept rather than dropped as a not-saved mark, a line break read as a
+// space rather than breaking the title.
+TEST_F(BoardViewTest, TheDeleteQuestionsTitleBarNamesTheSectionAsItIsNamed) {
+    struct Case {
+        QString name, shown;
+    };
+    const Case cases[] = {
+        {"Mood [*]", "Delete Mood [*]?"},
+        {"Refs [*][*]", "Delete Refs [*][*]?"},
+        {"Harbour\ndawn", "Delete Harbour dawn?"},
+    };
+    Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+    for (int i = 0; i < 3; ++i) {
+        // Holding a picture, so deleting it asks first.
+        BoardSection pictures(id(60 + i), SectionKind::moodboard, cases[i].name);
+        pictures.items.push_back(MediaItem(id(70 + i), QStringLiteral("a.jpg"), 1.5, std::nullopt, false));
+        b.sections.push_back(pictures);
+    }
+    open({b}, id(1));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].name.toStdString());
+        model->sections().deleteSection(id(60 + i), id(1));
+        QMessageBox* box = question();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(waitFor([&] { return box->isVisible() && box->windowHandle(); }));
+        EXPECT_EQ(box->windowHandle()->title().toStdString(), cases[i].shown.toStdString());
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_TRUE(waitFor([&] { return !model->sections().askDeleteSection(); }));
+    }
 }
 
 // A section's name is asked about in a box that stays on the screen with its

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -404,6 +405,27 @@ TEST_F(FileViewerTest, ALongNameIsCutWithAMarkBesideDone) {
     EXPECT_TRUE(viewer->rect().contains(done->geometry()));
     EXPECT_EQ(viewer->windowTitle(), name);
     close(viewer);
+}
+
+// The viewer's title bar names the document as its file is named: a "[*]"
+// kept rather than dropped as a not-saved mark, a line break read as a space
+// rather than breaking the title.
+TEST_F(FileViewerTest, TheTitleBarNamesTheDocumentAsItIsNamed) {
+    struct Case {
+        QString file, shown;
+    };
+    const Case cases[] = {
+        {"Brief [*].txt", "Brief [*].txt"},
+        {"Notes [*][*].txt", "Notes [*][*].txt"},
+        {"Call\nsheet.txt", "Call sheet.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        FileViewer* viewer = open(cardOf(c.file, QByteArray("words")));
+        ASSERT_TRUE(viewer);
+        EXPECT_EQ(viewer->windowHandle()->title().toStdString(), c.shown.toStdString());
+        close(viewer);
+    }
 }
 
 // The document symbol before the name takes the soft ink of the palette in

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -125,6 +126,32 @@ TEST_F(HandoffViewTest, MarkupInABoardsTitleIsShownAsTypedInTheQuestion) {
     EXPECT_LT(title->sizeHint().height(), 100);
     QTest::keyClick(box, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+}
+
+// The move question's title bar names the board as its title is typed: a
+// "[*]" kept rather than dropped as a not-saved mark, a line break read as a
+// space rather than breaking the title.
+TEST_F(HandoffViewTest, TheQuestionsTitleBarNamesTheBoardAsItIsNamed) {
+    struct Case {
+        QString title, shown;
+    };
+    const Case cases[] = {
+        {"Spring [*]", "Move \u201CSpring [*]\u201D to another computer?"},
+        {"Gala [*][*]", "Move \u201CGala [*][*]\u201D to another computer?"},
+        {"Day\none", "Move \u201CDay one\u201D to another computer?"},
+    };
+    makeModel({board(1, cases[0].title), board(2, cases[1].title), board(3, cases[2].title)});
+    showRoot();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].title.toStdString());
+        model->handoff().setAskSendAway(id(i + 1));
+        QMessageBox* box = question();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(waitFor([&] { return box->isVisible() && box->windowHandle(); }));
+        EXPECT_EQ(box->windowHandle()->title().toStdString(), cases[i].shown.toStdString());
+        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    }
 }
 
 // A long title keeps both questions on the screen with their buttons in

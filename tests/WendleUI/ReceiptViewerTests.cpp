@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -203,6 +204,29 @@ TEST_F(ReceiptViewerTest, NothingToShowLeavesTheTitleBarAlone) {
 
     for (std::size_t n : {0u, 1u}) ASSERT_TRUE(QFile::remove(model->storage()->url(line(n).receipt->file)));
     unreadReceiptsShowNothing();
+}
+
+// The viewer's title bar names the receipt as its caption is written: a "[*]"
+// kept rather than dropped as a not-saved mark, a line break read as a space
+// rather than breaking the title.
+TEST_F(ReceiptViewerTest, TheTitleBarNamesTheReceiptAsItIsNamed) {
+    struct Case {
+        QString caption, shown;
+    };
+    const Case cases[] = {
+        {"Lunch [*].pdf", "Lunch [*].pdf"},
+        {"Taxi [*][*].pdf", "Taxi [*][*].pdf"},
+        {"Van\nhire.pdf", "Van hire.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        model->budgets().updateBudget(id(91), id(1), [&](Budget& b) { b.lines[0].receipt->caption = c.caption; });
+        ReceiptViewer* viewer = viewLine(0);
+        ASSERT_TRUE(viewer);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+        EXPECT_EQ(viewer->windowHandle()->title().toStdString(), c.shown.toStdString());
+        close(viewer);
+    }
 }
 
 // A 300-character caption stays on one line, cut at its end, and "Done"
