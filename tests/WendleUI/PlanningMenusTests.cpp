@@ -957,6 +957,13 @@ TEST_F(PlanningMenusTest, TheArrangeItemsCanBeChosenOnlyForAPickTheyArrange) {
         settle();
         for (QAction* action : aligns) EXPECT_EQ(action->isEnabled(), c.aligns) << action->text().toStdString();
         for (QAction* action : spreads) EXPECT_EQ(action->isEnabled(), c.spaces) << action->text().toStdString();
+        if (c.aligns) continue;
+        // Its key, reaching the board instead, moves nothing either (no nudge).
+        const WendleModel::Boards before = model->boards();
+        boardView().canvas()->setFocus();
+        press(QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Left));
+        settle();
+        EXPECT_EQ(model->boards(), before);
     }
 
     // Three loose cards picked: Distribute Down chosen in the bar spaces them.
