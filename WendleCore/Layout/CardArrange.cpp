@@ -44,14 +44,14 @@ CardSnap::Placed pickedFrames(const Board& board, const std::set<QUuid>& picked,
 std::optional<CardSnap::Moves> alignMoves(const Board& board, const std::set<QUuid>& picked,
                                           const CardHeights& heights, CardSnap::Edge edge) {
     const CardSnap::Placed frames = pickedFrames(board, picked, heights);
-    if (frames.size() < 2) return std::nullopt;
+    if (frames.size() < CardSnap::kFewestAligned) return std::nullopt;
     return CardSnap::align(frames, edge);
 }
 
 std::optional<CardSnap::Moves> distributeMoves(const Board& board, const std::set<QUuid>& picked,
                                                const CardHeights& heights, bool across) {
     const CardSnap::Placed frames = pickedFrames(board, picked, heights);
-    if (frames.size() < 2) return std::nullopt;
+    if (frames.size() < CardSnap::kFewestAligned) return std::nullopt;
     return CardSnap::distribute(frames, across);
 }
 

@@ -132,7 +132,7 @@ Snap snap(const Rect& moving, const std::vector<Rect>& others, double threshold)
 
 Moves align(const Placed& rects, Edge edge) {
     Moves out;
-    if (rects.size() < 2) return out;
+    if (rects.size() < kFewestAligned) return out;
     double left = rects[0].second.minX(), right = rects[0].second.maxX();
     double top = rects[0].second.minY(), bottom = rects[0].second.maxY();
     for (const auto& [id, r] : rects) {

@@ -73,7 +73,9 @@ using Moves = std::map<QUuid, Point>;
 // nearest edge or centre of another within `threshold` (equal distance: the
 // first met wins), and the guides to draw.
 Snap snap(const Rect& moving, const std::vector<Rect>& others, double threshold);
-// New top-left points; nothing for fewer than two rectangles.
+// Lining up takes at least this many cards.
+inline constexpr std::size_t kFewestAligned = 2;
+// New top-left points; nothing for fewer than kFewestAligned rectangles.
 Moves align(const Placed& rects, Edge edge);
 // Spacing moves only cards between two others: it takes at least this many.
 inline constexpr std::size_t kFewestSpaced = 3;

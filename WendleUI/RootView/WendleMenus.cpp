@@ -22,6 +22,7 @@
 #include "WendleUI/Preview/ClientPreview.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/Small/PickedByKeys.h"
+#include "WendleUI/Styling/AlignItems.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -77,6 +78,9 @@ WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     follows(&model.briefs());
     follows(&model.documents());
     connect(qApp, &QApplication::focusChanged, this, &WendleMenus::followBoard);
+    // Arrange's items follow what is picked.
+    ModelFields::follow(model, this, {WendleModel::Field::marked, WendleModel::Field::selection},
+                        [this] { followBoard(); });
 }
 
 WendleMenus::~WendleMenus() {
@@ -197,19 +201,18 @@ void WendleMenus::addArrange() {
             if (BoardView* view = board()) view->align(edge);
         };
     };
-    add(arrange_, MenuWords::alignLeft(), Command::alignLeft, align(Edge::left));
-    add(arrange_, MenuWords::alignCentres(), std::nullopt, align(Edge::centre));
-    add(arrange_, MenuWords::alignRight(), Command::alignRight, align(Edge::right));
-    add(arrange_, MenuWords::alignTops(), Command::alignTop, align(Edge::top));
-    add(arrange_, MenuWords::alignMiddles(), std::nullopt, align(Edge::middle));
-    add(arrange_, MenuWords::alignBottoms(), Command::alignBottom, align(Edge::bottom));
+    aligns_ = {add(arrange_, MenuWords::alignLeft(), Command::alignLeft, align(Edge::left)),
+               add(arrange_, MenuWords::alignCentres(), std::nullopt, align(Edge::centre)),
+               add(arrange_, MenuWords::alignRight(), Command::alignRight, align(Edge::right)),
+               add(arrange_, MenuWords::alignTops(), Command::alignTop, align(Edge::top)),
+               add(arrange_, MenuWords::alignMiddles(), std::nullopt, align(Edge::middle)),
+               add(arrange_, MenuWords::alignBottoms(), Command::alignBottom, align(Edge::bottom))};
     arrange_->addSeparator();
     for (const bool across : {true, false})
-        add(arrange_, across ? MenuWords::distributeAcross() : MenuWords::distributeDown(), std::nullopt, [this, across] {
-            if (BoardView* view = board()) view->distribute(across);
-        });
-    for (QAction* action : arrange_->actions())
-        if (!action->isSeparator()) boardChanges_.push_back(action);
+        spreads_.push_back(add(arrange_, across ? MenuWords::distributeAcross() : MenuWords::distributeDown(),
+                               std::nullopt, [this, across] {
+                                   if (BoardView* view = board()) view->distribute(across);
+                               }));
 }
 
 void WendleMenus::addView() {
@@ -312,6 +315,10 @@ void WendleMenus::followBoard() {
     const bool away = shown && model.isAway(*shown);
     for (QAction* action : boardLooks_) action->setEnabled(front);
     for (QAction* action : boardChanges_) action->setEnabled(front && !away);
+    // Arrange acts only on enough loose cards picked.
+    const std::size_t loose = front && !away ? AlignItems::loosePicked(model) : 0;
+    for (QAction* action : aligns_) action->setEnabled(loose >= CardSnap::kFewestAligned);
+    for (QAction* action : spreads_) action->setEnabled(loose >= CardSnap::kFewestSpaced);
     const bool typing = away && FocusedText::find().has_value();
     for (QAction* action : textEdits_) action->setEnabled(!away || typing);
 }

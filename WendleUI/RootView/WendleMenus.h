@@ -53,7 +53,8 @@ private:
     // the Shot list tab, something over the board) they would act on nothing
     // and are disabled. While the board on screen is away on the other
     // computer the items that would change it are disabled, but for the edits
-    // of a text being typed in.
+    // of a text being typed in. Arrange's items follow the pick besides: with
+    // too few loose cards picked they would move nothing.
     void followBoard();
     // What the zoom items act on: the client preview's sheet while it shows,
     // else a board on screen with nothing over it; none: they are disabled.
@@ -86,6 +87,8 @@ private:
     std::vector<QAction*> boardLooks_;    // only look at the board in front
     std::vector<QAction*> boardChanges_;  // change the board in front whatever has the keyboard
     std::vector<QAction*> textEdits_;     // change the board unless a text has the keyboard
+    std::vector<QAction*> aligns_;        // change the board when two loose cards are picked
+    std::vector<QAction*> spreads_;       // change the board when three loose cards are picked
     bool active_ = false;
 };
 

@@ -25,15 +25,13 @@ void onPicked(WendleModel& model, const std::function<CardHeights()>& heights, A
     arrange(*board, pickedIn(model), heights ? heights() : CardHeights{});
 }
 
-// Whether the picked cards of the board in front have one between two others to space.
-bool spaceable(const WendleModel& model, const std::function<CardHeights()>& heights) {
+}  // namespace
+
+std::size_t loosePicked(const WendleModel& model) {
     const std::optional<QUuid> front = model.boardInFront();
     const WendleModel::BoardHandle board = front ? model.boardHandle(*front) : nullptr;
-    return board &&
-           pickedFrames(*board, pickedIn(model), heights ? heights() : CardHeights{}).size() >= CardSnap::kFewestSpaced;
+    return board ? pickedFrames(*board, pickedIn(model), {}).size() : 0;
 }
-
-}  // namespace
 
 void addTo(QMenu& menu, WendleModel& model, std::function<CardHeights()> heights) {
     using Edge = CardSnap::Edge;
@@ -63,7 +61,7 @@ void addTo(QMenu& menu, WendleModel& model, std::function<CardHeights()> heights
     spread(StylingWords::evenlyAcross(), true);
     spread(StylingWords::evenlyDown(), false);
     // Two cards have nothing between them to space: shown, not to be chosen.
-    distribute->menuAction()->setEnabled(spaceable(model, heights));
+    distribute->menuAction()->setEnabled(loosePicked(model) >= CardSnap::kFewestSpaced);
 }
 
 }  // namespace wendle::AlignItems

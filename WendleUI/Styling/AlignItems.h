@@ -16,6 +16,9 @@ class WendleModel;
 namespace AlignItems {
 
 void addTo(QMenu& menu, WendleModel& model, std::function<CardHeights()> heights);
+// How many picked cards of the board in front lie loose on it: the ones an
+// arrange item moves (none without a board in front).
+std::size_t loosePicked(const WendleModel& model);
 
 }  // namespace AlignItems
 }  // namespace wendle

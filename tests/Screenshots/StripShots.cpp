@@ -84,6 +84,7 @@ void stripAndMenuStates(const QString& suffix, const std::function<void(QWidget&
     // Two cards marked: Align acts on them, Distribute shows but cannot be chosen.
     if (std::unique_ptr<QMenu> cardMenu(root->boardView()->canvas()->cardMenu(note.id, nullptr)); cardMenu)
         saveMenu(*cardMenu, "card-menu-two-marked" + suffix, save);
+    saveMenu(*menus.arrangeMenu(), "menu-arrange-two-marked" + suffix, save);
     if (FormatStrip* strip = root->boardView()->addBar()->strip(); strip->coloursTile()) {
         strip->coloursTile()->setOpen(true);
         settle();

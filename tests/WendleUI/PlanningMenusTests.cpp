@@ -121,6 +121,12 @@ protected:
             zoomItem->trigger();
         }
     }
+    // A third note on the board and all three loose cards picked: every Arrange item can act.
+    void pickThreeLooseCards() {
+        model->update(id(1), [](Board& b) { b.free.push_back(FreeCard(id(12), FreeKind::note, 500, 700, 240)); });
+        model->setMarked({id(10), id(11), id(12)});
+        settle();
+    }
     void press(QKeyCombination keys) { QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers()); }
 
     std::unique_ptr<QMainWindow> window;
@@ -531,11 +537,17 @@ TEST_F(PlanningMenusTest, TheBoardItemsAreDisabledAwayFromABoard) {
         EXPECT_FALSE(model->search().searching());
     }
     openBoard();
+    pickThreeLooseCards();
     expectEnabled(boardItems, true);
     model->setTab(WendleModel::BoardTab::shots);
     settle();
     expectEnabled(boardItems, false);
     model->setTab(WendleModel::BoardTab::board);
+    settle();
+    // The Shot list tab left nothing picked: Arrange waits for a pick again.
+    for (QAction* action : boardItems)
+        EXPECT_EQ(action->isEnabled(), !menus->arrangeMenu()->actions().contains(action)) << action->text().toStdString();
+    model->setMarked({id(10), id(11), id(12)});
     settle();
     expectEnabled(boardItems, true);
 }
@@ -550,9 +562,11 @@ TEST_F(PlanningMenusTest, EveryBoundKeyFiresItsItem) {
         for (const QKeySequence& keys : action->shortcuts()) {
             SCOPED_TRACE(action->text().toStdString() + " " + keys.toString().toStdString());
             QSignalSpy fired(action, &QAction::triggered);
-            // Nothing typed in or picked, so that no text takes the key first.
+            // Nothing typed in or picked, so that no text takes the key first;
+            // for Align two cards, which it needs to act.
             model->setEditing(std::nullopt);
-            model->setMarked({});
+            const bool aligns = menus->arrangeMenu()->actions().contains(action);
+            model->setMarked(aligns ? std::set<QUuid>{id(10), id(11)} : std::set<QUuid>{});
             model->setSelection(std::nullopt);
             window->activateWindow();
             boardView().canvas()->setFocus();
@@ -871,6 +885,7 @@ TEST_F(PlanningMenusTest, TheChangingItemsAreDisabledWhileTheBoardIsAway) {
     const auto expectEnabled = [](const QList<QAction*>& actions, bool enabled) {
         for (QAction* action : actions) EXPECT_EQ(action->isEnabled(), enabled) << action->text().toStdString();
     };
+    pickThreeLooseCards();
     expectEnabled(changers, true);
 
     model->handoff().setAway(id(1), BoardAway{Date::now()});
@@ -901,4 +916,83 @@ TEST_F(PlanningMenusTest, TheChangingItemsAreDisabledWhileTheBoardIsAway) {
     settle();
     expectEnabled(changers, true);
     expectEnabled(lookers, true);
+}
+
+// Arrange's items can be chosen only when they would act, following the pick
+// as it changes: Align with two loose cards picked (the marked ones and the
+// selection; a card in a column does not count), Distribute with three.
+// Enabled, they act from the bar and from their keys.
+TEST_F(PlanningMenusTest, TheArrangeItemsCanBeChosenOnlyForAPickTheyArrange) {
+    model->update(id(1), [](Board& b) {
+        b.free.push_back(FreeCard(id(12), FreeKind::column, 600, 900, 240, QString()));
+        FreeCard inColumn(id(13), FreeKind::note, 0, 0, 240, QStringLiteral("inside"));
+        inColumn.parent = id(12);
+        b.free.push_back(inColumn);
+    });
+    menus->setActive(true);
+    openBoard();
+    QList<QAction*> aligns, spreads;
+    for (QAction* action : menus->arrangeMenu()->actions())
+        if (!action->isSeparator()) (action->text().startsWith("Align") ? aligns : spreads) << action;
+    ASSERT_EQ(aligns.size(), 6);
+    ASSERT_EQ(spreads.size(), 2);
+    struct Case {
+        std::set<QUuid> marked;
+        std::optional<QUuid> selected;
+        bool aligns;
+        bool spaces;
+    };
+    const std::vector<Case> table{
+        {{}, std::nullopt, false, false},
+        {{}, id(10), false, false},
+        {{id(10), id(13)}, std::nullopt, false, false},
+        {{id(10)}, id(11), true, false},
+        {{id(10), id(11), id(13)}, std::nullopt, true, false},
+        {{id(10), id(11), id(12)}, std::nullopt, true, true},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(testing::Message() << c.marked.size() << " marked, selected " << c.selected.has_value());
+        model->setMarked(c.marked);
+        model->setSelection(c.selected);
+        settle();
+        for (QAction* action : aligns) EXPECT_EQ(action->isEnabled(), c.aligns) << action->text().toStdString();
+        for (QAction* action : spreads) EXPECT_EQ(action->isEnabled(), c.spaces) << action->text().toStdString();
+        if (c.aligns) continue;
+        // Its key, reaching the board instead, moves nothing either (no nudge).
+        const WendleModel::Boards before = model->boards();
+        boardView().canvas()->setFocus();
+        press(QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Left));
+        settle();
+        EXPECT_EQ(model->boards(), before);
+    }
+
+    // Three loose cards picked: Distribute Down chosen in the bar spaces them.
+    const auto y = [&](int card) {
+        for (const FreeCard& c : model->boardHandle(id(1))->free)
+            if (c.id == id(card)) return c.y;
+        return -1.0;
+    };
+    QMenuBar& bar = *window->menuBar();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(menus->arrangeMenu()->menuAction()).center());
+    ASSERT_TRUE(waitFor([&] { return QApplication::activePopupWidget() == menus->arrangeMenu(); }));
+    QMenu& arrange = *menus->arrangeMenu();
+    QTest::mouseClick(arrange.windowHandle(), Qt::LeftButton, {}, arrange.actionGeometry(spreads[1]).center());
+    ASSERT_TRUE(waitFor([&] { return !QApplication::activePopupWidget(); }));
+    settle();
+    EXPECT_NE(y(11), 400) << "the middle card spaced between the others";
+    EXPECT_EQ(y(10), 100);
+    EXPECT_EQ(y(12), 900);
+    // Their key lines them up on their left edges, one undo step.
+    const std::size_t steps = undoSteps();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    boardView().canvas()->setFocus();
+    ASSERT_TRUE(waitFor([&] { return boardView().canvas()->hasFocus(); }));
+    press(QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Left));
+    settle();
+    for (const FreeCard& c : model->boardHandle(id(1))->free) {
+        if (c.parent) continue;
+        EXPECT_EQ(c.x, 100) << c.text.toStdString();
+    }
+    EXPECT_EQ(undoSteps(), steps + 1);
 }
