@@ -1,6 +1,7 @@
 #include "VeskarModel/Setup/FolderSetupSession.h"
 
 #include "VeskarCore/Shoots/NewShootCreate.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Setup/SetupServices.h"
 
 #include "VeskarCore/Folders/DateStyle.h"
@@ -110,8 +111,7 @@ std::optional<DriveRecord> FolderSetupSession::sameAsDrive(const QString& drive)
     for (const DriveRecord& d : services_.workingDrives()) {
         if (d.uuid != drive) others.push_back(d);
     }
-    std::stable_sort(others.begin(), others.end(),
-                     [](const DriveRecord& a, const DriveRecord& b) { return a.name < b.name; });
+    std::stable_sort(others.begin(), others.end(), DriveList::shownBefore);
     if (others.empty()) return std::nullopt;
     return others.front();
 }
@@ -171,8 +171,9 @@ std::vector<SetupStart> FolderSetupSession::setupStarts() const {
     const std::optional<DriveRecord> other = sameAsDrive(setup_ ? setup_->drive : QString());
     if (const FolderTemplate* held = other ? services_.heldLayout(other->uuid) : nullptr) {
         FolderTemplate t = *held;
-        t.source = sameAs + other->name;
-        starts.push_back({{t.source, t.summary(), t}, SetupStart::Kind::sameAsDrive, other->name, other->uuid});
+        const QString name = DriveList::shownName(*other);
+        t.source = sameAs + name;
+        starts.push_back({{t.source, t.summary(), t}, SetupStart::Kind::sameAsDrive, name, other->uuid});
     }
     addPresets();
     return starts;

@@ -41,6 +41,21 @@ protected:
         EXPECT_TRUE(openSetup(m, d, edit));
         return m;
     }
+    // Two other working drives, FAKE-B and FAKE-A (last mounted at a folder of
+    // that name, without a name of its own when `namelessA`); A's layout is
+    // stored: "Jobs" then a client folder, dates the ISO way.
+    void catalogueOthers(bool namelessA) {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "B-ID", "FAKE-B", DriveRole::working);
+        DriveRecord a = catalogueDrive(c, "A-ID", "FAKE-A", DriveRole::working);
+        if (namelessA) {
+            a.name.clear();
+            c.upsertDrive(a);
+        }
+        FolderTemplate other = FolderTemplate::classic(NewShoot::DateStyle::iso);
+        other.levels = {Level::fixed("Jobs"), Level::client()};
+        other.save("A-ID", c);
+    }
     const AppModel::FolderSetup& setup() { return *model().setup().folderSetup(); }
     bool scansEnded() {
         return runUntil([&] { return model().setup().setupScansRunning() == 0; });
@@ -167,14 +182,7 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     const DriveRecord w = workingVolume(work, clientsTree);
-    {
-        Catalog c(space.catalogPath());
-        catalogueDrive(c, "B-ID", "FAKE-B", DriveRole::working);
-        catalogueDrive(c, "A-ID", "FAKE-A", DriveRole::working);
-        FolderTemplate other = FolderTemplate::classic(NewShoot::DateStyle::iso);
-        other.levels = {Level::fixed("Jobs"), Level::client()};
-        other.save("A-ID", c);
-    }
+    catalogueOthers(false);
     AppModel& m = start(&june2024);
     open(w, false);
     QStringList names;
@@ -226,6 +234,26 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
 
     m.setup().setupStart(SetupStart::Kind::sameAsDrive, "B-ID");  // not offered
     EXPECT_EQ(setup(), afterPreset);
+    EXPECT_TRUE(scansEnded());
+}
+
+// Another working drive without a name of its own is offered by the folder it
+// was last mounted at, and takes its place among the others by that name.
+TEST_F(FolderSetup, ANamelessDrivesLayoutIsOfferedByItsFolder) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    catalogueOthers(true);
+    AppModel& m = start(&june2024);
+    open(w, false);
+    ASSERT_EQ(m.drive("A-ID").value().name, QString());
+    const std::vector<SetupStart> starts = m.setup().setupStarts();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts.front().name, "Same as FAKE-A");
+    EXPECT_EQ(starts.front().template_.source, "Same as FAKE-A");
+    EXPECT_EQ(starts.front().drive, "FAKE-A");
+    m.setup().setupStart(SetupStart::Kind::sameAsDrive, "A-ID");
+    EXPECT_EQ(setup().startDrive, "FAKE-A");
     EXPECT_TRUE(scansEnded());
 }
 
