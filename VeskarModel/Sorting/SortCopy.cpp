@@ -8,6 +8,7 @@
 #include "VeskarCore/Shoots/AssetsFolder.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarModel/Cards/CopyTurns.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/Sorting/SortSettings.h"
 #include "VeskarModel/BackgroundJob.h"
@@ -71,7 +72,9 @@ void SortSession::copy(bool skipClashes) {
             if (waiting_ != wait) return;
             endTheWait();
             if (model_.mountOf(drive.uuid)) return copy(skipClashes);
-            editState([&](SortState& s) { s.problem = VerifiedCopy::workingDriveNotPluggedIn(drive.name); });
+            editState([&](SortState& s) {
+                s.problem = VerifiedCopy::workingDriveNotPluggedIn(DriveList::shownName(drive));
+            });
         });
         return;
     }
@@ -197,8 +200,8 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
             CopyWork::countNoneForTwin(report, plan.target);
         progress_.reset();
         model_.sortChanged(SortHost::SortPart::progress);
-        publishDone(SortDone{++doneIds_, plan, report, target.shoot, target.drive.name, source, false, std::nullopt,
-                             false, binEmptiesAfter});
+        publishDone(SortDone{++doneIds_, plan, report, target.shoot, DriveList::shownName(target.drive), source,
+                             false, std::nullopt, false, binEmptiesAfter});
         Tasks::afterDone(this, finishCopy(plan, report), [finished] { finished->finish(); });
     });
 }

@@ -26,6 +26,12 @@ protected:
         // under way until the test takes the volume back.
         beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 3600; };
         AppModel& m = startSorting();
+        if (nameless) {
+            DriveRecord d = m.catalog().drive(workId).value();
+            d.name.clear();
+            m.catalog().upsertDrive(d);
+            ASSERT_TRUE(finished(m.refreshOffThread()));
+        }
         m.openSort();
         ASSERT_TRUE(settled(m));
         m.sorting().selectAll();
@@ -49,6 +55,16 @@ protected:
     QString assets() const { return mountOf() + "/" + shoot + "/Assets"; }
 
     QString workId, shoot;
+    bool nameless = false;  // the working drive catalogued without a name of its own
+};
+
+// The same, the working drive without a name of its own: it is named by its folder.
+class SortToANamelessDriveBeingEjected : public SortToADriveBeingEjected {
+protected:
+    void SetUp() override {
+        nameless = true;
+        SortToADriveBeingEjected::SetUp();
+    }
 };
 
 TEST_F(SortToADriveBeingEjected, RunsOnceTheDriveStays) {
@@ -93,6 +109,25 @@ TEST_F(SortToADriveBeingEjected, StopWithdrawsIt) {
     m.sorting().copy(false);
     ASSERT_TRUE(runUntil([&] { return m.sorting().done().has_value(); }, 30000));
     EXPECT_EQ(m.sorting().done()->report.copied().size(), 1u);
+}
+
+TEST_F(SortToANamelessDriveBeingEjected, IsNamedByItsFolderOnceItStayedOrWent) {
+    AppModel& m = model();
+    ASSERT_EQ(m.drive(workId).value().name, QString()) << "the drive was given a name";
+    ASSERT_TRUE(finished(m.plugged(workId)->eject(), 20000));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, workId); }));
+    ASSERT_TRUE(runUntil([&] { return m.sorting().state() && m.sorting().state()->problem; }, 30000));
+    EXPECT_EQ(m.sorting().state()->problem, "FAKE-WORK isn't plugged in as your working drive. Nothing was copied.");
+}
+
+TEST_F(SortToANamelessDriveBeingEjected, ItsCopyIsToldByItsFolder) {
+    AppModel& m = model();
+    m.gone().setFollowUp(0.1, {});
+    ASSERT_TRUE(finished(m.volumeWillUnmount(mountOf())));
+    ASSERT_TRUE(runUntil([&] { return m.sorting().done().has_value(); }, 30000));
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 1u);
+    EXPECT_EQ(m.sorting().done()->drive, "FAKE-WORK");
 }
 
 }  // namespace
