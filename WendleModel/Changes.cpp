@@ -279,6 +279,14 @@ WendleModel::Boards WendleModel::boardsIn(const UndoScope& scope) const {
     return out;
 }
 
+// Only a board and the home screen have steps to undo: the layouts, shared
+// and settings screens keep none, and Undo there would take back a home step
+// the user cannot see (a project made there vanishing).
+bool WendleModel::screenKeepsSteps() const {
+    onModelThread();
+    return screen_.kind == Screen::Kind::board || screen_.kind == Screen::Kind::home;
+}
+
 bool WendleModel::scopeIsAway() const {
     onModelThread();
     const UndoScope scope = currentScope();
@@ -288,13 +296,13 @@ bool WendleModel::scopeIsAway() const {
 }
 
 bool WendleModel::canUndo() const {
-    if (scopeIsAway()) return false;
+    if (!screenKeepsSteps() || scopeIsAway()) return false;
     const ProjectDocument* doc = document(currentScope());
     return doc && doc->canUndo();
 }
 
 bool WendleModel::canRedo() const {
-    if (scopeIsAway()) return false;
+    if (!screenKeepsSteps() || scopeIsAway()) return false;
     const ProjectDocument* doc = document(currentScope());
     return doc && doc->canRedo();
 }
@@ -309,11 +317,13 @@ void WendleModel::forgetHistory(const std::optional<QUuid>& project) {
 // what was asked last is what it takes back; on the history it was asked on:
 // a screen of another scope shown meanwhile has nothing taken back.
 void WendleModel::undo() {
+    if (!screenKeepsSteps()) return;
     clipboard_->afterWaiting([this, asked = currentScope()] {
         if (currentScope() == asked) undoOrRedo(true);
     });
 }
 void WendleModel::redo() {
+    if (!screenKeepsSteps()) return;
     clipboard_->afterWaiting([this, asked = currentScope()] {
         if (currentScope() == asked) undoOrRedo(false);
     });
@@ -321,7 +331,7 @@ void WendleModel::redo() {
 
 void WendleModel::undoOrRedo(bool undo) {
     onModelThread();
-    if (scopeIsAway()) return;
+    if (!screenKeepsSteps() || scopeIsAway()) return;
     const UndoScope scope = currentScope();
     const auto found = documents_.find(scope);
     if (found == documents_.end()) return;

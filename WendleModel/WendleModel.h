@@ -397,6 +397,8 @@ signals:
     void modelChanged();
 
 private:
+    // The screen shown has undo steps of its own: a board's or the home screen's (Changes.cpp).
+    bool screenKeepsSteps() const;
     WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool live);
     void onModelThread() const;
     void announce(Field field);

@@ -18,6 +18,7 @@
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/NoteEditing.h"
+#include "WendleUI/Menus/FocusedText.h"
 #include "WendleUI/RootView/WendleMenus.h"
 #include "WendleUI/RichText/RichEditor.h"
 #include "WendleUI/RootView/Presenter.h"
@@ -550,6 +551,38 @@ TEST_F(PlanningMenusTest, TheBoardItemsAreDisabledAwayFromABoard) {
     model->setMarked({id(10), id(11), id(12)});
     settle();
     expectEnabled(boardItems, true);
+}
+
+// The layouts, shared and settings screens keep no steps: Undo and Redo there,
+// by key or item, leave the home screen's steps alone (a project made there
+// is not taken away unseen); back on the home screen Undo takes it away.
+TEST_F(PlanningMenusTest, UndoAwayFromTheHomeScreenLeavesItsStepsAlone) {
+    menus->setActive(true);
+    const QUuid made = model->createBoard(QStringLiteral("New film"), {}, LayoutKind::production);
+    settle();
+    const auto hasMade = [&] { return model->boardHandle(made) != nullptr; };
+    ASSERT_TRUE(hasMade());
+    using Kind = WendleModel::Screen::Kind;
+    for (const Kind kind : {Kind::layouts, Kind::shared, Kind::settings}) {
+        SCOPED_TRACE(int(kind));
+        model->setScreen(WendleModel::Screen{kind, {}});
+        settle();
+        window->setFocus();
+        ASSERT_FALSE(FocusedText::find());
+        press(QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+        item("Undo")->trigger();
+        settle();
+        EXPECT_TRUE(hasMade());
+        EXPECT_FALSE(model->canUndo());
+        press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z));
+        settle();
+        EXPECT_TRUE(hasMade());
+    }
+    model->setScreen(WendleModel::Screen::home());
+    settle();
+    window->setFocus();
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+    EXPECT_TRUE(waitFor([&] { return !hasMade(); }));
 }
 
 // Every key of an item fires that item, by a real key press on the board.
