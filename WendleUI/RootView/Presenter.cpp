@@ -1,7 +1,7 @@
 #include "WendleUI/RootView/Presenter.h"
 
+#include "VeskarUI/Kit/FittedText.h"
 #include "WendleUI/HomeView/HomeWords.h"
-#include "WendleUI/Small/FittedText.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -158,16 +158,22 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     });
     shoot(*nameless.model, SettingsPage::backups(), "settings-backups-nameless", suffix, save);
     shoot(*nameless.model, SettingsPage::drive("B1"), "settings-drive-backup-nameless", suffix, save);
-    {
-        SettingsView view(m, SettingsPage::drive("W1"), options());
+    const auto removeQuestion = [&](AppModel& model, const QString& name) {
+        SettingsView view(model, SettingsPage::drive("W1"), options());
         view.show();
         if (auto* remove = view.findChild<QWidget*>("removeDrive")) {
             QMetaObject::invokeMethod(remove, "click");
         }
         settleSettings();
         if (QMessageBox* question = view.removeQuestion()) {
-            save(*question, "settings-remove-question" + suffix);
+            save(*question, name + suffix);
             question->close();
         }
-    }
+    };
+    removeQuestion(m, "settings-remove-question");
+    // A drive named at length: the question wraps its name, the title bar's is cut.
+    SettingsScene longerName([](Catalog& c) {
+        catalogueDrive(c, "W1", "FAKE_" + QString("NoSpacesAtAll").repeated(18), DriveRole::working);
+    });
+    removeQuestion(*longerName.model, "settings-remove-question-long-name");
 }
