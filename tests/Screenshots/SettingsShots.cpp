@@ -2,9 +2,11 @@
 #include "ShotModel.h"
 
 #include "Harness.h"
+#include "Settle.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/ChecksOff.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/MessageWords.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarUI/Settings/SettingsView.h"
@@ -161,6 +163,10 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     const auto removeQuestion = [&](AppModel& model, const QString& name) {
         SettingsView view(model, SettingsPage::drive("W1"), options());
         view.show();
+        // The drives are read off the GUI thread.
+        spinUntil([&] { return !model.roleKeeping().catalogued().empty(); });
+        view.refreshNow();
+        settleSettings();
         if (auto* remove = view.findChild<QWidget*>("removeDrive")) {
             QMetaObject::invokeMethod(remove, "click");
         }
@@ -173,7 +179,7 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     removeQuestion(m, "settings-remove-question");
     // A drive named at length: the question wraps its name, the title bar's is cut.
     SettingsScene longerName([](Catalog& c) {
-        catalogueDrive(c, "W1", "FAKE_" + QString("NoSpacesAtAll").repeated(18), DriveRole::working);
+        catalogueDrive(c, "W1", "Archive_" + QString("NoSpacesAtAll").repeated(18), DriveRole::working);
     });
     removeQuestion(*longerName.model, "settings-remove-question-long-name");
 }
