@@ -8,6 +8,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/QuestionText.h"
 #include "VeskarUI/Kit/WheelGuard.h"
 #include "VeskarUI/Settings/KnowRow.h"
 #include "VeskarUI/Settings/SettingsRows.h"
@@ -133,10 +134,13 @@ void SettingsView::buildDrive(const DriveRecord& drive, QVBoxLayout* page) {
 
 void SettingsView::askRemove(const DriveRecord& drive) {
     if (removeQuestion_) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, SettingsTexts::removeTitle(drive),
-                                SettingsTexts::removeTitle(drive), QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(this);
+    box->setIcon(QMessageBox::Warning);
     box->setObjectName(QStringLiteral("removeQuestion"));
     box->setTextFormat(Qt::PlainText);
+    // A drive named at length keeps the question and its title bar in their place.
+    const QString question = SettingsTexts::removeTitle(drive, QuestionText::quoted(DriveList::shownName(drive)));
+    QuestionText::set(*box, question, question);
     box->setInformativeText(SettingsTexts::removeMessage(drive));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);

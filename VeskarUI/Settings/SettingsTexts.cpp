@@ -177,9 +177,9 @@ QString SettingsTexts::removeButton(const DriveRecord& drive) {
     return drive.isComputerFolder() ? QStringLiteral("Stop using this folder…") : QStringLiteral("Remove from Veskar…");
 }
 
-QString SettingsTexts::removeTitle(const DriveRecord& drive) {
-    if (drive.isComputerFolder()) return QStringLiteral("Stop using ") + DriveList::shownName(drive) + QStringLiteral("?");
-    return QStringLiteral("Remove ") + DriveList::shownName(drive) + QStringLiteral(" from Veskar?");
+QString SettingsTexts::removeTitle(const DriveRecord& drive, const QString& name) {
+    if (drive.isComputerFolder()) return QStringLiteral("Stop using ") + name + QStringLiteral("?");
+    return QStringLiteral("Remove ") + name + QStringLiteral(" from Veskar?");
 }
 
 QString SettingsTexts::removeConfirm(const DriveRecord& drive) {

@@ -89,9 +89,10 @@ public:
                                const std::optional<ComputerFolders::Root>& root);
     // The note under a drive's rows, or nothing.
     static std::optional<QString> driveNote(const DriveRecord& drive);
-    // The removal: its button, question, confirming button and message.
+    // The removal: its button, question (naming the drive by `name`, its
+    // shown name as the question quotes it), confirming button and message.
     static QString removeButton(const DriveRecord& drive);
-    static QString removeTitle(const DriveRecord& drive);
+    static QString removeTitle(const DriveRecord& drive, const QString& name);
     static QString removeConfirm(const DriveRecord& drive);
     static QString removeMessage(const DriveRecord& drive);
     static QString folderSetupHelp(const DriveRecord& drive);

@@ -66,4 +66,9 @@ void BoardHandoff::setAskTakeBack(std::optional<QUuid> value) {
     emit changed(Field::askTakeBack);
 }
 
+void BoardHandoff::setPasswordUnread(std::optional<QString> title) {
+    passwordUnread_ = std::move(title);
+    emit changed(Field::passwordUnread);
+}
+
 }  // namespace wendle

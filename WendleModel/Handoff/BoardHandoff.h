@@ -48,7 +48,7 @@ public:
     // when a key file is there and gives no key (a move then says so).
     using LockSource = std::function<std::optional<HandoffLock>()>;
 
-    enum class Field { waitingBoards, handoffProgress, askSendAway, askTakeBack, keyState };
+    enum class Field { waitingBoards, handoffProgress, askSendAway, askTakeBack, passwordUnread, keyState };
     Q_ENUM(Field)
 
     // No lock source: the key this computer keeps (HandoffLock::current).
@@ -104,6 +104,12 @@ public:
     void setAskSendAway(std::optional<QUuid> value);
     const std::optional<QUuid>& askTakeBack() const { return askTakeBack_; }
     void setAskTakeBack(std::optional<QUuid> value);
+    // A move that stopped because a board of the project has a client link
+    // whose password this computer cannot read: that board's title (empty
+    // when untitled), for the views to say why in their words, which quote
+    // the title as they quote names; none once they have said it.
+    const std::optional<QString>& passwordUnread() const { return passwordUnread_; }
+    void setPasswordUnread(std::optional<QString> title);
 
     // ---- From the other computer ----
     // Refreshes waitingBoards from the service's listing (CheckingOtherMac.cpp):
@@ -195,6 +201,7 @@ private:
     std::map<QUuid, SendProgress> handoffProgress_;
     std::optional<QUuid> askSendAway_;
     std::optional<QUuid> askTakeBack_;
+    std::optional<QString> passwordUnread_;
     KeyState keyState_ = KeyState::unknown;
 };
 

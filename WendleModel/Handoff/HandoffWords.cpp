@@ -36,13 +36,6 @@ QString keyUnreadable() {
     return QStringLiteral("The key file on this computer couldn't be read, so nothing was changed.");
 }
 
-QString linkPasswordUnread(const QString& title) {
-    return QStringLiteral("The client link of \u201c%1\u201d has a password this computer can't read, so the board "
-                          "stayed here: your other computer would open the link to anyone. Type the password again "
-                          "under Require a password, then move the board.")
-        .arg(title);
-}
-
 QString returnWaiting() {
     return QStringLiteral("Your other computer sent this board back, and it's waiting for this computer, so nothing "
                           "was sent. Bring it here first, then move the board.");

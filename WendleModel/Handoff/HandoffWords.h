@@ -15,9 +15,6 @@ QString message(const HandoffProblem& problem);
 QString keyNotKept();
 // The key file is there and gives no key (HandoffKey::Unreadable).
 QString keyUnreadable();
-// A board of the project has a client link whose password this computer
-// cannot read (`title`: the board's, as the user sees it).
-QString linkPasswordUnread(const QString& title);
 // The other computer sent the project back and it waits for this one: a move
 // from here would take its place on the service.
 QString returnWaiting();

@@ -102,7 +102,7 @@ void ProjectSend::lockFetched(const RunPtr& run, const QFuture<std::optional<Han
         return end(run);
     }
     if (const FeatureHost::BoardHandle b = unreadPassword(run->project)) {
-        host_.setProblem(HandoffWords::linkPasswordUnread(b->title.isEmpty() ? WendleWords::untitledBoard() : b->title));
+        handoff_.setPasswordUnread(b->title);
         return end(run);
     }
     // The service keeps one move per project: a listing from here would put

@@ -1,8 +1,8 @@
 #include "WendleUI/Board/DeleteQuestions.h"
 
+#include "VeskarUI/Kit/QuestionText.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleUI/Board/BoardWords.h"
-#include "WendleUI/Small/QuestionText.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "WendleUI/Board/PresetRow.h"
 
+#include "VeskarUI/Kit/FittedText.h"
 #include "WendleUI/Board/AddBarWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
-#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/ToolBar/ToolColours.h"

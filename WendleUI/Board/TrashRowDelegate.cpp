@@ -1,11 +1,11 @@
 #include "WendleUI/Board/TrashRowDelegate.h"
 
+#include "VeskarUI/Kit/FittedText.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Board/TrashList.h"
 #include "WendleUI/Board/TrashWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/FillImage.h"
-#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QApplication>

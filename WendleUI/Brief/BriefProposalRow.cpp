@@ -1,10 +1,10 @@
 #include "WendleUI/Brief/BriefProposalRow.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Brief/BriefSheetWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/CardLabel.h"
-#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/TypedText.h"
 #include "WendleUI/Small/WordsAsCopy.h"

@@ -1,9 +1,9 @@
 #include "WendleUI/CallSheet/CallSheetLayout.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "WendleCore/Board/Palette.h"
-#include "WendleCore/Production/ShootDays.h"
 #include "WendleCore/Layout/FillRows.h"
-#include "WendleUI/Small/LongWords.h"
+#include "WendleCore/Production/ShootDays.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/WeekdayWarning.h"
 

@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/CardItem.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "WendleCore/Board/RichEdit.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BusySpinner.h"
@@ -8,7 +9,6 @@
 #include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/KindFaces.h"
 #include "WendleUI/Canvas/LiftEase.h"
-#include "WendleUI/Small/LongWords.h"
 
 #include <QGraphicsSceneHoverEvent>
 

@@ -1,7 +1,7 @@
 #include "WendleUI/Canvas/FaceBuilder.h"
 
+#include "VeskarUI/Kit/FittedText.h"
 #include "WendleUI/Canvas/CardFields.h"
-#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>

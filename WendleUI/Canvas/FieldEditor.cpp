@@ -1,7 +1,7 @@
 #include "WendleUI/Canvas/FieldEditor.h"
 
-#include "WendleUI/Small/FittedText.h"
-#include "WendleUI/Small/LongWords.h"
+#include "VeskarUI/Kit/FittedText.h"
+#include "VeskarUI/Kit/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
 #include "WendleUI/Small/TypedText.h"
 

@@ -1,7 +1,7 @@
 #include "WendleUI/Canvas/FittedWords.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "WendleUI/Canvas/SectionPlaces.h"
-#include "WendleUI/Small/LongWords.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

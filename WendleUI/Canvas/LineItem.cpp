@@ -1,7 +1,7 @@
 #include "WendleUI/Canvas/LineItem.h"
 
+#include "VeskarUI/Kit/FittedText.h"
 #include "WendleCore/Board/Palette.h"
-#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>

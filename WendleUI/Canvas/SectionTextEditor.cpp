@@ -1,7 +1,7 @@
 #include "WendleUI/Canvas/SectionTextEditor.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "WendleUI/Canvas/SectionPlaces.h"
-#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
 #include "WendleUI/Small/TypedText.h"
 

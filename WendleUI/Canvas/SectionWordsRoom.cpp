@@ -1,9 +1,9 @@
 #include "WendleUI/Canvas/SectionWordsRoom.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "WendleCore/Layout/BoxPlacing.h"
 #include "WendleCore/Layout/SectionSize.h"
 #include "WendleUI/Canvas/SectionPlaces.h"
-#include "WendleUI/Small/LongWords.h"
 
 #include <QFontMetricsF>
 #include <QTextDocument>

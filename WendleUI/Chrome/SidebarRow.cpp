@@ -1,6 +1,6 @@
+#include "VeskarUI/Kit/FittedText.h"
 #include "WendleUI/Chrome/SidebarRow.h"
 #include "WendleUI/Chrome/SidebarRowAccessible.h"
-#include "WendleUI/Small/FittedText.h"
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"

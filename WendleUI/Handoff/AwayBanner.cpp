@@ -1,12 +1,12 @@
 #include "WendleUI/Handoff/AwayBanner.h"
 
+#include "VeskarUI/Kit/FittedText.h"
+#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Following/ModelFields.h"
-#include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/Handoff/LaptopMark.h"
-#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/ReturnPress.h"
 

@@ -1,8 +1,8 @@
 #include "WendleUI/Handoff/HandoffQuestions.h"
 
+#include "VeskarUI/Kit/QuestionText.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
-#include "WendleUI/Small/QuestionText.h"
 
 #include <QMessageBox>
 #include <QPushButton>

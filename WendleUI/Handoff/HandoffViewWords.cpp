@@ -33,6 +33,13 @@ QString takeBackMessage() {
 QString takeBackButton() { return QStringLiteral("Take It Back"); }
 QString cancelButton() { return QStringLiteral("Cancel"); }
 
+QString linkPasswordUnread(const QString& title) {
+    return QStringLiteral("The client link of \u201c%1\u201d has a password this %2 can't read, so the board stayed "
+                          "here: your other %2 would open the link to anyone. Type the password again under Require a "
+                          "password, then move the board.")
+        .arg(title, PlatformWords::computer);
+}
+
 QString awayLead() { return QStringLiteral("On your other ") + PlatformWords::computer; }
 QString awaySince(const QString& moment) {
     const QString since = moment.isEmpty() ? QString() : QStringLiteral(" since ") + moment;

@@ -17,6 +17,9 @@ QString takeBackTitle(const QString& name);
 QString takeBackMessage();
 QString takeBackButton();
 QString cancelButton();
+// The alert when a move stopped at a client link whose password this computer
+// cannot read (`title`: the board's, as the alert quotes it).
+QString linkPasswordUnread(const QString& title);
 
 // The away banner.
 QString awayLead();                         // "On your other computer", in bold

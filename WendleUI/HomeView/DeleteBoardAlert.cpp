@@ -1,8 +1,8 @@
 #include "WendleUI/HomeView/DeleteBoardAlert.h"
 
+#include "VeskarUI/Kit/QuestionText.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/HomeView/HomeWords.h"
-#include "WendleUI/Small/QuestionText.h"
 
 #include <QPointer>
 #include <QPushButton>

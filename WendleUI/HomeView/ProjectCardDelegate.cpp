@@ -1,5 +1,5 @@
+#include "VeskarUI/Kit/FittedText.h"
 #include "WendleUI/HomeView/ProjectCardDelegate.h"
-#include "WendleUI/Small/FittedText.h"
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"

@@ -1,8 +1,8 @@
 #include "WendleUI/Layouts/LayoutChip.h"
 
+#include "VeskarUI/Kit/FittedText.h"
 #include "VeskarUI/Kit/TitleText.h"
 #include "WendleUI/Colours/PlanningPalette.h"
-#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QPainter>

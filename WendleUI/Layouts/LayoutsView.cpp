@@ -1,11 +1,11 @@
 #include "WendleUI/Layouts/LayoutsView.h"
 
+#include "VeskarUI/Kit/QuestionText.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Layouts/CardGrid.h"
 #include "WendleUI/Layouts/LayoutCard.h"
 #include "WendleUI/Layouts/LayoutWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
-#include "WendleUI/Small/QuestionText.h"
 
 #include <QFocusEvent>
 #include <QMenu>

@@ -1,10 +1,10 @@
 #include "WendleUI/Layouts/NewProjectSheet.h"
 
+#include "VeskarUI/Kit/FittedText.h"
 #include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleUI/Layouts/LayoutChip.h"
 #include "WendleUI/Layouts/LayoutWords.h"
 #include "WendleUI/Small/CardLabel.h"
-#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/ReturnPress.h"
 

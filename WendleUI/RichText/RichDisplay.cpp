@@ -1,8 +1,8 @@
 #include "WendleUI/RichText/RichDisplay.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "WendleUI/RichText/RichDocument.h"
 #include "WendleUI/RichText/RichWords.h"
-#include "WendleUI/Small/LongWords.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

@@ -1,12 +1,12 @@
 #include "WendleUI/RichText/RichTextView.h"
 #include "WendleUI/Small/CopyDrop.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "WendleCore/Board/Palette.h"
 #include "WendleModel/ClipboardText.h"
 #include "WendleUI/RichText/RichDocument.h"
 #include "WendleUI/RichText/TextLooks.h"
 #include "WendleUI/RichText/TypedQuotes.h"
-#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
 #include "WendleUI/Small/UndoStepEnd.h"
 

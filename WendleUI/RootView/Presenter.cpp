@@ -1,7 +1,11 @@
 #include "WendleUI/RootView/Presenter.h"
 
+#include "VeskarUI/Kit/FittedText.h"
+#include "VeskarUI/Kit/QuestionText.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/WendleWords.h"
+#include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/HomeView/HomeWords.h"
-#include "WendleUI/Small/FittedText.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -13,6 +17,35 @@
 
 namespace wendle {
 
+namespace {
+
+// The alert that says what went wrong: titled "Veskar Wendle", the text as given, "OK".
+QMessageBox* problemAlert(const QString& problem, QWidget* parent) {
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("planningProblem"));
+    box->setWindowTitle(HomeWords::alertTitle());
+    box->setTextFormat(Qt::PlainText);
+    box->setText(HomeWords::alertTitle());
+    // A long word in it (a camera's file name) breaks where it must,
+    // never cut off at the box's edge.
+    box->setInformativeText(FittedText::wordsBroken(problem, box->font(), Presenter::kWidestWord));
+    // The message reads as written, whatever a file name or a reason in it
+    // looks like: the box would take markup in it for rich text and links.
+    if (auto* line = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        line->setTextFormat(Qt::PlainText);
+        line->setOpenExternalLinks(false);
+    }
+    box->setStandardButtons(QMessageBox::Ok);
+    // Wide enough for its title beside a window manager's buttons (a box as
+    // narrow as its words shows "Ve…le"), and for a sentence on one or two lines.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(Presenter::kAlertWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
+
+}  // namespace
+
 Presenter::Row Presenter::problemRow() {
     Row row;
     row.order = kProblemOrder;
@@ -20,35 +53,39 @@ Presenter::Row Presenter::problemRow() {
     row.wanted = [](WendleModel& m) { return m.problem().has_value(); };
     row.key = [](WendleModel& m) { return m.problem().value_or(QString()); };
     row.make = [](WendleModel& m, QWidget* parent) -> QDialog* {
-        auto* box = new QMessageBox(parent);
-        box->setObjectName(QStringLiteral("planningProblem"));
-        box->setWindowTitle(HomeWords::alertTitle());
-        box->setTextFormat(Qt::PlainText);
-        box->setText(HomeWords::alertTitle());
-        // A long word in it (a camera's file name) breaks where it must,
-        // never cut off at the box's edge.
-        box->setInformativeText(FittedText::wordsBroken(m.problem().value_or(QString()), box->font(), kWidestWord));
-        // The message reads as written, whatever a file name or a reason in it
-        // looks like: the box would take markup in it for rich text and links.
-        if (auto* line = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-            line->setTextFormat(Qt::PlainText);
-            line->setOpenExternalLinks(false);
-        }
-        box->setStandardButtons(QMessageBox::Ok);
-        // Wide enough for its title beside a window manager's buttons (a box as
-        // narrow as its words shows "Ve…le"), and for a sentence on one or two lines.
-        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-            grid->addItem(new QSpacerItem(kAlertWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
-                          1, grid->columnCount());
-        return box;
+        return problemAlert(m.problem().value_or(QString()), parent);
     };
     row.dismissed = [](WendleModel& m) { m.setProblem(std::nullopt); };
     row.watch = Row::onFields({WendleModel::Field::problem});
     return row;
 }
 
+Presenter::Row Presenter::passwordUnreadRow() {
+    Row row;
+    row.order = kProblemOrder;
+    row.name = QStringLiteral("passwordUnread");
+    row.wanted = [](WendleModel& m) { return m.handoff().passwordUnread().has_value(); };
+    row.key = [](WendleModel& m) { return m.handoff().passwordUnread().value_or(QString()); };
+    row.make = [](WendleModel& m, QWidget* parent) -> QDialog* {
+        const QString title = m.handoff().passwordUnread().value_or(QString());
+        // A title as long as a pasted page is cut, as the questions cut names.
+        return problemAlert(HandoffViewWords::linkPasswordUnread(title.isEmpty() ? WendleWords::untitledBoard()
+                                                                                 : QuestionText::quoted(title)),
+                            parent);
+    };
+    row.dismissed = [](WendleModel& m) { m.handoff().setPasswordUnread(std::nullopt); };
+    row.watch = [](WendleModel& m, QObject* context, std::function<void()> asked) {
+        QObject::connect(&m.handoff(), &BoardHandoff::changed, context,
+                         [asked = std::move(asked)](BoardHandoff::Field f) {
+                             if (f == BoardHandoff::Field::passwordUnread) asked();
+                         });
+    };
+    return row;
+}
+
 Presenter::Presenter(WendleModel& model, QWidget* host) : QObject(host), model_(model), host_(host) {
     host_->installEventFilter(this);
+    add(passwordUnreadRow());
     add(problemRow());
     QTimer::singleShot(0, this, &Presenter::present);
 }

@@ -29,6 +29,9 @@ public:
     static constexpr double kWidestWord = 300;
     // The alert for `problem`: titled "Veskar Wendle", the text as given, "OK".
     static Row problemRow();
+    // The same alert for a move stopped at a client link whose password this
+    // computer cannot read, quoting the board's title as questions do.
+    static Row passwordUnreadRow();
 
     Presenter(WendleModel& model, QWidget* host);
     void add(Row row) override;

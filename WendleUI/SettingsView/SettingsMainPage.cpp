@@ -1,20 +1,20 @@
 #include "WendleUI/SettingsView/SettingsMainPage.h"
 
 #include "Common/ByteCount.h"
+#include "VeskarUI/Kit/FittedText.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/Writing/WritingSetup.h"
-#include "WendleUI/Share/ShareServerField.h"
-#include "WendleUI/Share/ShareWords.h"
-#include "WendleUI/Small/FittedText.h"
-#include "WendleUI/Small/PlanningLabel.h"
-#include "WendleUI/Small/ReturnPress.h"
-#include "WendleUI/Small/StudioMark.h"
 #include "WendleUI/SettingsView/OtherComputerSection.h"
 #include "WendleUI/SettingsView/OtherComputerWords.h"
 #include "WendleUI/SettingsView/PageRow.h"
 #include "WendleUI/SettingsView/SettingsForm.h"
 #include "WendleUI/SettingsView/SettingsWords.h"
+#include "WendleUI/Share/ShareServerField.h"
+#include "WendleUI/Share/ShareWords.h"
+#include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
+#include "WendleUI/Small/StudioMark.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

@@ -1,5 +1,6 @@
 #include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 
+#include "VeskarUI/Kit/FittedText.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/WendleModel.h"
@@ -8,7 +9,6 @@
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Presenting/SheetPresenter.h"
 #include "WendleUI/ShotGrid/PickCellDelegate.h"
-#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #include "WendleUI/ShotList/ShotDescription.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/ShotList/ShotListWords.h"
-#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/TypedText.h"
 

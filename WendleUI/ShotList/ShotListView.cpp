@@ -2,6 +2,7 @@
 
 #include "Common/ProgramSettings.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SymbolLabel.h"
 #include "WendleModel/Phones/PhoneTicks.h"
@@ -14,12 +15,11 @@
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/ShotList/SceneBlock.h"
 #include "WendleUI/ShotList/ShotDropZones.h"
-#include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/ShotList/ShotHandle.h"
+#include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/ShotList/ShotProgressStrip.h"
 #include "WendleUI/ShotList/ShotRow.h"
 #include "WendleUI/ShotList/StoryTile.h"
-#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/ReturnPress.h"
 #include "WendleUI/Small/SwitchSegment.h"

@@ -1,5 +1,6 @@
 #include "WendleUI/ShotList/StoryTile.h"
 
+#include "VeskarUI/Kit/FittedText.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
@@ -12,7 +13,6 @@
 #include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/ShotList/ShotMenu.h"
 #include "WendleUI/ShotList/ShotTick.h"
-#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QContextMenuEvent>

@@ -1,9 +1,9 @@
 #include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 
+#include "VeskarUI/Kit/FittedText.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Pictures/PictureSharpness.h"
 #include "WendleModel/Videos/VideoControl.h"
-#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/VideoPlayer/VideoBarItem.h"
 #include "WendleUI/VideoPlayer/VideoButtonItem.h"

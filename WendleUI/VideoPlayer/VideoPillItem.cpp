@@ -1,6 +1,6 @@
 #include "WendleUI/VideoPlayer/VideoPillItem.h"
 
-#include "WendleUI/Small/FittedText.h"
+#include "VeskarUI/Kit/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>

@@ -84,4 +84,13 @@ void handoffStates(const QString& suffix, const std::function<void(QWidget&, con
     if (QDialog* box = root.presenter().presented()) save(*box, "planning-send-problem-long-file-name" + suffix);
     model.setProblem(std::nullopt);
     spinUntil([&] { return root.presenter().presented() == nullptr; });
+
+    // A move stopped at a client link whose password can't be read here, on a
+    // board titled as long as a page: the title is cut with a mark.
+    handoff.setPasswordUnread(wordy.title);
+    spinUntil([&] { return root.presenter().presented() != nullptr; });
+    settle();
+    if (QDialog* box = root.presenter().presented()) save(*box, "planning-link-password-unread-long-title" + suffix);
+    handoff.setPasswordUnread(std::nullopt);
+    spinUntil([&] { return root.presenter().presented() == nullptr; });
 }

@@ -2,9 +2,11 @@
 #include "ShotModel.h"
 
 #include "Harness.h"
+#include "Settle.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/ChecksOff.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/MessageWords.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarUI/Settings/SettingsView.h"
@@ -158,16 +160,26 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     });
     shoot(*nameless.model, SettingsPage::backups(), "settings-backups-nameless", suffix, save);
     shoot(*nameless.model, SettingsPage::drive("B1"), "settings-drive-backup-nameless", suffix, save);
-    {
-        SettingsView view(m, SettingsPage::drive("W1"), options());
+    const auto removeQuestion = [&](AppModel& model, const QString& name) {
+        SettingsView view(model, SettingsPage::drive("W1"), options());
         view.show();
+        // The drives are read off the GUI thread.
+        spinUntil([&] { return !model.roleKeeping().catalogued().empty(); });
+        view.refreshNow();
+        settleSettings();
         if (auto* remove = view.findChild<QWidget*>("removeDrive")) {
             QMetaObject::invokeMethod(remove, "click");
         }
         settleSettings();
         if (QMessageBox* question = view.removeQuestion()) {
-            save(*question, "settings-remove-question" + suffix);
+            save(*question, name + suffix);
             question->close();
         }
-    }
+    };
+    removeQuestion(m, "settings-remove-question");
+    // A drive named at length: the question wraps its name, the title bar's is cut.
+    SettingsScene longerName([](Catalog& c) {
+        catalogueDrive(c, "W1", "Archive_" + QString("NoSpacesAtAll").repeated(18), DriveRole::working);
+    });
+    removeQuestion(*longerName.model, "settings-remove-question-long-name");
 }

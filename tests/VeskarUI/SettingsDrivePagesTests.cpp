@@ -336,6 +336,51 @@ TEST_F(Settings, LongDriveNamesKeepEveryPageInsideTheWindow) {
     EXPECT_EQ(setting("backup.to.B1"), "on");
 }
 
+// A drive named at length (a btrfs label or a folder on this computer may
+// take hundreds of letters) is asked about by its name, and the question
+// keeps to its place: the window's title is cut to what a title bar shows,
+// rather than widening the box to the screen's limit, and the name, of words
+// or one word, wraps inside the box, whose buttons stay on the screen.
+TEST_F(Settings, ALongDriveNameKeepsTheRemoveQuestionInItsPlace) {
+    const struct {
+        const char* what;
+        QString uuid, name;
+    } names[] = {
+        {"words", "W1", "FAKE " + QString("Harbour Festival Footage ").repeated(12) + "End"},
+        {"one word", "W2", "FAKE_" + QString("NoSpacesAtAll").repeated(18)},
+    };
+    {
+        Catalog c(space.catalogPath());
+        for (const auto& n : names) catalogueDrive(c, n.uuid, n.name, DriveRole::working);
+    }
+    AppModel& m = start();
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.what);
+        SettingsView& v = open(m, SettingsPage::drive(n.uuid));
+        click(find<LinkButton>("removeDrive"));
+        QMessageBox* box = v.removeQuestion();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        const QString title = box->windowTitle();
+        EXPECT_TRUE(title.startsWith("Remove " + n.name.left(20))) << s(title);
+        EXPECT_LE(QFontMetricsF(box->font()).horizontalAdvance(title), 600) << s(title);
+        EXPECT_LE(box->frameGeometry().width(), 700);
+        const QRect screen = box->screen()->availableGeometry();
+        for (const QPushButton* b : box->findChildren<QPushButton*>())
+            EXPECT_TRUE(screen.contains(b->mapToGlobal(b->rect().center()))) << s(b->text());
+        // The question names the drive whole, each line of it inside the box.
+        QLabel* question = nullptr;
+        for (QLabel* l : box->findChildren<QLabel*>())
+            if (QString(l->text()).remove(u'\n') == "Remove " + n.name + " from Veskar?") question = l;
+        ASSERT_NE(question, nullptr);
+        EXPECT_LE(question->sizeHint().width(), question->width());
+        EXPECT_LE(question->mapTo(box, QPoint(question->width(), 0)).x(), box->width());
+        box->reject();
+        ASSERT_TRUE(runUntil([&] { return v.removeQuestion() == nullptr; }));
+        EXPECT_TRUE(m.catalog().drive(n.uuid).has_value());
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include "VeskarUI/StdText.h"
 
 #include "Common/StatusWords.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/Settings/SettingsTexts.h"
 
 #include <QDateTime>
@@ -79,7 +80,7 @@ TEST(SettingsTexts, DriveRowsNotesAndRemovalFollowTheKindOfDrive) {
         EXPECT_EQ(SettingsTexts::driveSubtitle(c.drive), c.subtitle);
         EXPECT_EQ(SettingsTexts::driveNote(c.drive), c.note);
         EXPECT_EQ(SettingsTexts::removeButton(c.drive), c.button);
-        EXPECT_EQ(SettingsTexts::removeTitle(c.drive), c.title);
+        EXPECT_EQ(SettingsTexts::removeTitle(c.drive, DriveList::shownName(c.drive)), c.title);
         EXPECT_EQ(SettingsTexts::removeConfirm(c.drive), c.confirm);
     }
     EXPECT_TRUE(SettingsTexts::removeMessage(record("Home", DriveRole::working, "Mac folder"))

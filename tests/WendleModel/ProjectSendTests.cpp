@@ -280,15 +280,17 @@ TEST_F(ProjectSendFlow, AClientLinkWhosePasswordCannotBeReadHereKeepsTheProjectH
     ASSERT_TRUE(store->linkPasswordUnknown(id(2)));
 
     ASSERT_TRUE(ended(send(1)));
-    EXPECT_EQ(model->problem(), HandoffWords::linkPasswordUnread(QStringLiteral("Client page")));
+    EXPECT_EQ(handoff().passwordUnread(), QStringLiteral("Client page"));
+    EXPECT_EQ(model->problem(), std::nullopt);
     EXPECT_FALSE(model->isAway(id(1)));
     EXPECT_TRUE(handoff().handoffProgress().empty());
     EXPECT_TRUE(standIn->requests().empty());
 
     model->sharing().setShareOptions(ShareOptions(true, true, false, QStringLiteral("typed-again")), id(2));
     ASSERT_TRUE(waitLong([&] { return sent("PUT", "/api/links/").size() == 1; }));
-    model->setProblem(std::nullopt);
+    handoff().setPasswordUnread(std::nullopt);
     ASSERT_TRUE(ended(send(1)));
+    EXPECT_EQ(handoff().passwordUnread(), std::nullopt);
     EXPECT_EQ(model->problem(), std::nullopt);
     const std::optional<QJsonObject> put = listing(1);
     ASSERT_TRUE(put);

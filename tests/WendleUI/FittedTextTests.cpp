@@ -1,7 +1,7 @@
 // One-line texts in narrow places are made smaller before they are cut.
 #include "PlanningFixture.h"
 
-#include "WendleUI/Small/FittedText.h"
+#include "VeskarUI/Kit/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>

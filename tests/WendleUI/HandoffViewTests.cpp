@@ -1,8 +1,13 @@
 #include "PlanningFixture.h"
 
+#include "WendleCore/Share/ShareState.h"
+#include "WendleCore/Store/PasswordSeal.h"
+#include "WendleCore/Store/Storage.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Handoff/HandoffProblem.h"
 #include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleSync/HandoffLock.h"
+#include "WendleSync/ShareServer.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Handoff/AwayBanner.h"
@@ -204,6 +209,48 @@ TEST_F(HandoffViewTest, ALongFileNameInASendsProblemIsShownWhole) {
     EXPECT_TRUE(asksWhole(*alert, said));
     QTest::keyClick(alert, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr && !model->problem(); }));
+}
+
+// A project whose board has a client link with a password this computer
+// cannot read stays here, and the alert that says so names the board: a long
+// title keeps the alert on the screen, one long word broken across its lines,
+// a title as long as a pasted page cut with a mark.
+TEST_F(HandoffViewTest, TheUnreadLinkPasswordsAlertKeepsALongTitleOnTheScreen) {
+    handoffLock = [] { return HandoffLock(QStringLiteral("the key both test computers share")); };
+    shareServer = [] { return ShareServer(QUrl(QStringLiteral("http://127.0.0.1:9")), true); };
+    for (const LongName& t : longNames()) {
+        SCOPED_TRACE(t.what);
+        Board shared = board(1, t.text);
+        shared.share = ShareState(ShareOptions(true, true, false, QStringLiteral("only-the-client-knows")));
+        shared.share->link = ShareLink(id(500), ShareToken::make(), Date::fromReference(700'000'000));
+        shared.share->published = Date::fromReference(700'000'100);
+        // Sealed with a key this computer does not hold.
+        std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path(),
+                                  std::make_shared<PasswordSeal>(QByteArray(32, 'k')))
+            ->saveBoards({shared});
+        makeModel();
+        showRoot();
+        model->handoff().setAskSendAway(id(1));
+        QMessageBox* box = question();
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->findChild<QPushButton*>("confirm"), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] {
+            auto* shown = qobject_cast<QMessageBox*>(root->presenter().presented());
+            return shown && shown != box && shown->isVisible();
+        }));
+        QMessageBox* alert = qobject_cast<QMessageBox*>(root->presenter().presented());
+        settle();
+        EXPECT_TRUE(asksAboutLongName(
+            *alert, alert->informativeText(), QStringLiteral("The client link of \u201c"), t,
+            QStringLiteral("\u201d has a password this computer can't read, so the board stayed here: your other "
+                           "computer would open the link to anyone. Type the password again under Require a "
+                           "password, then move the board.")));
+        EXPECT_FALSE(model->isAway(id(1)));
+        QTest::keyClick(alert, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+        root.reset();
+        model.reset();
+    }
 }
 
 TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {

@@ -1,11 +1,9 @@
-#include "WendleUI/Small/LongWords.h"
+#include "VeskarUI/Kit/LongWords.h"
 
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextOption>
-
-namespace wendle {
 
 namespace {
 
@@ -78,5 +76,3 @@ QString withBreaksInLongRuns(const QString& text, int run) {
     }
     return out;
 }
-
-}  // namespace wendle

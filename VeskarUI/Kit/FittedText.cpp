@@ -1,12 +1,10 @@
-#include "WendleUI/Small/FittedText.h"
+#include "VeskarUI/Kit/FittedText.h"
 
-#include "WendleUI/Small/LongWords.h"
+#include "VeskarUI/Kit/LongWords.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextLayout>
-
-namespace wendle {
 
 FittedText FittedText::fit(const QString& text, QFont font, double room, double smallest) {
     const auto tooWide = [&] { return QFontMetricsF(font).horizontalAdvance(text) > room; };
@@ -71,5 +69,3 @@ QString FittedText::wordsBroken(const QString& text, const QFont& font, double w
         if (QFontMetricsF(font).horizontalAdvance(word) > widest) word = lines(word, font, widest, 0).join(u'\n');
     return words.join(u' ');
 }
-
-}  // namespace wendle

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace wendle {
-
 // A one-line text in a narrow place: its font made smaller (a pixel at a time
 // for a font sized in pixels, else half a point) down to `smallest`, until the
 // whole text fits the room; cut with "…" only when even that is too wide.
@@ -32,5 +30,3 @@ struct FittedText {
     // alone and would cut such a word off.
     static QString wordsBroken(const QString& text, const QFont& font, double widest);
 };
-
-}  // namespace wendle

@@ -1,12 +1,10 @@
-#include "WendleUI/Small/QuestionText.h"
+#include "VeskarUI/Kit/QuestionText.h"
 
+#include "VeskarUI/Kit/FittedText.h"
 #include "VeskarUI/Kit/Look.h"
-#include "WendleUI/Small/FittedText.h"
 
 #include <QFont>
 #include <QMessageBox>
-
-namespace wendle {
 
 namespace {
 
@@ -24,5 +22,3 @@ void QuestionText::set(QMessageBox& box, const QString& windowTitle, const QStri
     box.setWindowTitle(Look::plainTitle(FittedText::elidedLine(windowTitle, box.font(), 2 * kWidestWord)));
     box.setText(FittedText::wordsBroken(question, box.font(), kWidestWord));
 }
-
-}  // namespace wendle

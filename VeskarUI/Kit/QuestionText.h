@@ -3,8 +3,6 @@
 
 class QMessageBox;
 
-namespace wendle {
-
 // The words of a question or alert that quotes a user's name or title, kept
 // on the screen however long the name: a word of it wider than a line (a
 // pasted address) broken across lines, a name as long as a pasted page cut
@@ -23,5 +21,3 @@ struct QuestionText {
     // it too wide for a line broken where it must be.
     static void set(QMessageBox& box, const QString& windowTitle, const QString& question);
 };
-
-}  // namespace wendle

@@ -4,8 +4,6 @@
 class QString;
 class QTextDocument;
 
-namespace wendle {
-
 // Text wraps at word boundaries, and a word wider than its line anywhere. The
 // layout finds that a word is too wide by measuring it to its end, again for
 // each line it breaks it into: a word of thousands of letters with no place
@@ -24,5 +22,3 @@ QTextOption::WrapMode longWordsWrapMode(const QString& text);
 // where a line may break: such a run (a long number, a file name typed as a
 // name) would widen the label, and what holds it, past its edge.
 QString withBreaksInLongRuns(const QString& text, int run);
-
-}  // namespace wendle
