@@ -1,4 +1,5 @@
 #include "HoldBeforeItem.h"
+#include "PoolTaken.h"
 #include "SortFixture.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <atomic>
+#include <ctime>
 #include <memory>
 
 // Watching a real Downloads folder while the model runs, the prompt that
@@ -221,6 +223,29 @@ TEST_F(DownloadsWatchTest, AFileArrivingWhileTheBaselineIsReadIsOffered) {
         EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{name});
         m.downloadsWatch().notNow();
     }
+}
+
+// A file that finishes while the start still waits its turn behind the other
+// reads (the drives', at launch) came once watching had begun: it is offered.
+TEST_F(DownloadsWatchTest, AFileFinishingWhileTheStartWaitsIsOffered) {
+    AppModel& m = watching();
+    m.downloadsWatch().stop();
+    {
+        const PoolTaken reads(m.pool(AppModel::Pool::utility));
+        m.downloadsWatch().start();
+        // Once the file system's clock has passed the start, the file is
+        // stamped after it as surely as it is written after it.
+        timespec asked{}, now{};
+        ::clock_gettime(CLOCK_REALTIME, &asked);
+        do {
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        } while (now.tv_sec < asked.tv_sec || (now.tv_sec == asked.tv_sec && now.tv_nsec <= asked.tv_nsec));
+        download("late.wav", "RIFF late");
+        EXPECT_FALSE(m.downloadsWatch().settled().isFinished());
+    }
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    quiet(m);
+    EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{"late.wav"});
 }
 
 // A look already on its way when the watch stops lands nowhere, and no look
