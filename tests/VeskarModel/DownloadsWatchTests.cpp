@@ -194,10 +194,9 @@ TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
 // Downloads while the baseline is still being read (the reading waits behind
 // the drives' reads at launch): here it is moved in, with its old time, just
 // as the folder is listed, while a file made just before the start is not.
-// The file system stamps changes by a coarser clock than the program's, a
-// little behind it, and a folder from elsewhere by a clock of its own: with
-// the program's clock ahead of the files' or behind them the two still part
-// the same way.
+// The file system stamps changes by a coarser clock than the program's, up to
+// a tick behind it: with the model's clock set well ahead of the files' or
+// behind them, the two files still part the same way.
 TEST_F(DownloadsWatchTest, AFileArrivingWhileTheBaselineIsReadIsOffered) {
     const auto skew = std::make_shared<std::atomic<double>>(0);
     AppModel& m = watching(true, 64, [skew] { return Date::now().addingSeconds(skew->load()); });
