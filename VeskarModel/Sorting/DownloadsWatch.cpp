@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -36,14 +39,40 @@ struct DownloadsWatch::Look {
 };
 
 namespace {
-// The file changed at or after the moment: its bytes, its name or its folder
-// (a rename or a move in sets the status-change time; the modification time
-// stands in where the file system keeps none).
-bool changedSince(const QString& path, Date moment) {
+// A local file system stamps a change by the kernel's coarse wall clock, which
+// moves on once a tick (1 to 10 ms) and so runs up to a tick behind the fine
+// one: a file moved in just after a moment read from the fine clock can be
+// stamped before it.
+int64_t coarseClockNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The moment, in nanoseconds since 1970, as the program's fine clock reads it.
+int64_t fineClockNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Waits (a tick or two at most, no more should the clock be set back
+// meanwhile) until the file system's clock has passed the moment: every change
+// made from then on is stamped after it, as every change made before the
+// moment is stamped before it.
+void untilChangesStampPast(int64_t momentNs) {
+    timespec tick{};
+    ::clock_getres(CLOCK_REALTIME_COARSE, &tick);
+    const auto nap = std::chrono::nanoseconds(std::clamp<int64_t>(tick.tv_nsec / 4, 50'000, 1'000'000));
+    for (int tries = 0; tries < 500 && coarseClockNs() <= momentNs; ++tries) std::this_thread::sleep_for(nap);
+}
+
+// The file changed at or after the moment (by the fine clock): its bytes, its
+// name or its folder (a rename or a move in sets the status-change time; the
+// modification time stands in where the file system keeps none).
+bool changedSince(const QString& path, int64_t momentNs) {
     const std::optional<ReadOnlyFile::Info> facts = ReadOnlyFile::info(path);
     if (!facts) return false;
-    const int64_t changed = facts->ctimeNs != 0 ? facts->ctimeNs : facts->mtimeNs;
-    return static_cast<double>(changed) / 1e9 >= moment.unixSeconds();
+    return (facts->ctimeNs != 0 ? facts->ctimeNs : facts->mtimeNs) >= momentNs;
 }
 }  // namespace
 
@@ -57,10 +86,12 @@ DownloadsWatch::DownloadsWatch(DownloadsHost& model)
 
 DownloadsWatch::~DownloadsWatch() = default;
 
-// How a start goes: the folder found (off the model's thread), then its baseline.
+// How a start goes: the folder found (off the model's thread), then its
+// baseline; what changed from the moment of the start on is new.
 struct DownloadsWatch::Start {
     std::function<std::optional<QString>()> lookup;
     Date now;
+    int64_t beganNs = 0;  // by the system's fine clock, not the model's (a test's may run ahead)
     QString folder;
 };
 
@@ -71,11 +102,14 @@ void DownloadsWatch::start() {
     baselineLanded_ = false;
     changedEarly_ = false;
     const int64_t generation = generation_;
-    Start begin{model_.sorting().folderLookup(SortDownloads::Source::downloads), model_.now(), {}};
+    Start begin{model_.sorting().folderLookup(SortDownloads::Source::downloads), model_.now(), fineClockNs(), {}};
     looking_ = Flow<Start>(this, model_.readPool(), QStringLiteral("reading the Downloads folder's baseline"),
                            std::move(begin))
                    .step(
                        [](const Start& s, const WorkContext&) -> std::optional<QString> {
+                           // Before the watcher and the baseline: a file that
+                           // changes while they are set is stamped after the start.
+                           untilChangesStampPast(s.beganNs);
                            // A Downloads folder that is a link is not watched.
                            const std::optional<QString> folder = s.lookup();
                            if (!folder) return std::nullopt;
@@ -99,7 +133,7 @@ void DownloadsWatch::start() {
                            // Known are the files there when watching began; one that
                            // arrived while this was read is new.
                            baseline.arrived = std::erase_if(baseline.recent, [&](const SortDownloads::Download& d) {
-                                                  return changedSince(d.path, s.now);
+                                                  return changedSince(d.path, s.beganNs);
                                               }) > 0;
                            return baseline;
                        },

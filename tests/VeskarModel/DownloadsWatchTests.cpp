@@ -1,4 +1,5 @@
 #include "HoldBeforeItem.h"
+#include "PoolTaken.h"
 #include "SortFixture.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <atomic>
+#include <ctime>
+#include <memory>
 
 // Watching a real Downloads folder while the model runs, the prompt that
 // offers what has finished there, and opening the sort's two folders side by
@@ -32,14 +35,15 @@ class DownloadsWatchTest : public SortFixture {
 protected:
     // A model watching the test Downloads, with one working drive and one project
     // unless `withDrive` is false, and its prompt hooks recorded; a drive of
-    // `mebibytes` (160 leaves room for a copy and its spare).
-    AppModel& watching(bool withDrive = true, int mebibytes = 64) {
+    // `mebibytes` (160 leaves room for a copy and its spare), on the model's
+    // `clock` when one is given.
+    AppModel& watching(bool withDrive = true, int mebibytes = 64, std::function<Date()> clock = {}) {
         if (withDrive) {
             work = workingDrive("FAKE-WORK", mebibytes);
             EXPECT_FALSE(work.isEmpty());
             shoot = project(day(2025, 6, 1), "Launch");
         }
-        AppModel& m = startSorting();
+        AppModel& m = startSorting(std::move(clock));
         m.hooks().windows.showSortPrompt = [this] { ++shown; };
         m.hooks().windows.hideSortPrompt = [this](bool opened) { hidden << opened; };
         m.hooks().windows.showSort = [this] { ++windows; };
@@ -189,25 +193,58 @@ TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
 // A file that arrives once watching has begun is new, also when it lands in
 // Downloads while the baseline is still being read (the reading waits behind
 // the drives' reads at launch): here it is moved in, with its old time, just
-// as the folder is listed.
+// as the folder is listed, while a file made just before the start is not.
+// The file system stamps changes by a coarser clock than the program's, up to
+// a tick behind it: with the model's clock set well ahead of the files' or
+// behind them, the two files still part the same way.
 TEST_F(DownloadsWatchTest, AFileArrivingWhileTheBaselineIsReadIsOffered) {
-    download("before.wav", "old bytes");
+    const auto skew = std::make_shared<std::atomic<double>>(0);
+    AppModel& m = watching(true, 64, [skew] { return Date::now().addingSeconds(skew->load()); });
+    const QString folder = downloads();
+    for (const double ahead : {0.0, 2.0, -2.0}) {
+        SCOPED_TRACE(ahead);
+        *skew = ahead;
+        m.downloadsWatch().stop();
+        const QString name = QStringLiteral("moved%1.wav").arg(ahead);
+        const QString moved = space.path() + "/" + name;
+        download(name, "RIFF moved in", 600, space.path());
+        download(QStringLiteral("before%1.wav").arg(ahead), "made just before");
+        std::atomic<bool> arrived{false};
+        ReadOnlyFile::setListingHook([&, folder, moved, name](const QString& listed) {
+            if (listed == folder && !arrived.exchange(true)) QFile::rename(moved, folder + "/" + name);
+        });
+        const auto unhooked = qScopeGuard([] { ReadOnlyFile::setListingHook({}); });
+        m.downloadsWatch().start();
+        ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+        ASSERT_TRUE(arrived.load());
+        ASSERT_TRUE(QFile::exists(folder + "/" + name));
+        quiet(m);
+        EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{name});
+        m.downloadsWatch().notNow();
+    }
+}
+
+// A file that finishes while the start still waits its turn behind the other
+// reads (the drives', at launch) came once watching had begun: it is offered.
+TEST_F(DownloadsWatchTest, AFileFinishingWhileTheStartWaitsIsOffered) {
     AppModel& m = watching();
     m.downloadsWatch().stop();
-    const QString folder = downloads();
-    const QString moved = space.path() + "/moved.wav";
-    download("moved.wav", "RIFF moved in", 600, space.path());
-    std::atomic<bool> arrived{false};
-    ReadOnlyFile::setListingHook([&, folder, moved](const QString& listed) {
-        if (listed == folder && !arrived.exchange(true)) QFile::rename(moved, folder + "/moved.wav");
-    });
-    const auto unhooked = qScopeGuard([] { ReadOnlyFile::setListingHook({}); });
-    m.downloadsWatch().start();
+    {
+        const PoolTaken reads(m.pool(AppModel::Pool::utility));
+        m.downloadsWatch().start();
+        // Once the file system's clock has passed the start, the file is
+        // stamped after it as surely as it is written after it.
+        timespec asked{}, now{};
+        ::clock_gettime(CLOCK_REALTIME, &asked);
+        do {
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        } while (now.tv_sec < asked.tv_sec || (now.tv_sec == asked.tv_sec && now.tv_nsec <= asked.tv_nsec));
+        download("late.wav", "RIFF late");
+        EXPECT_FALSE(m.downloadsWatch().settled().isFinished());
+    }
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
-    ASSERT_TRUE(arrived.load());
-    ASSERT_TRUE(QFile::exists(folder + "/moved.wav"));
     quiet(m);
-    EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{"moved.wav"});
+    EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{"late.wav"});
 }
 
 // A look already on its way when the watch stops lands nowhere, and no look
