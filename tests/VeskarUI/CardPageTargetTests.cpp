@@ -391,11 +391,8 @@ TEST_F(CardPageTest, HeaderButtonsNamingALongDriveGiveWay) {
     ASSERT_TRUE(finished(m.openCard("C1").readFacts())) << "whether the drive's folders are set up is read with the card's facts";
     const CardHeader::Header h = header();
     ASSERT_EQ(pieceNames(h.pieces), QStringList{"primary:Set up " + drive + "'s folders…"});
-    CardPage::install(m);
-    m.setSelection(QString("C1"));
-    MainView view(m);
-    view.resize(900, 540);
-    view.show();
+    const std::unique_ptr<MainView> window = windowOnCard();
+    MainView& view = *window;
     QApplication::processEvents();
     auto* page = qobject_cast<CardView*>(view.page());
     ASSERT_NE(page, nullptr);
@@ -403,6 +400,50 @@ TEST_F(CardPageTest, HeaderButtonsNamingALongDriveGiveWay) {
     auto* headerView = page->findChild<CardHeaderView*>();
     ASSERT_NE(headerView, nullptr);
     EXPECT_EQ(LayoutCheck::problems(*headerView), QStringList());
+}
+
+// A remembered card's captions name the working drive to plug in and the
+// client of the project waiting for it, of any length: they go on to further
+// lines, read whole, rather than holding the window wider than its smallest
+// size (they held it at some 1,000 and 1,230 px).
+TEST_F(CardPageTest, RememberedCaptionsNamingALongDriveAndClientWrapInTheSmallestWindow) {
+    const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE";
+    const QString client = "Northwind Productions International Limited";
+    AppModel& m = startWith();
+    plug("C1");
+    Check1Result r = halfCopied();
+    r.target = drive;
+    r.fromMemory = Date::fromReference(700000000);
+    r.groups[0].suggest = QString("Somewhere/Else");
+    check(r);
+    const std::unique_ptr<MainView> window = windowOnCard();
+    MainView& view = *window;
+    struct Case {
+        const char* name;
+        std::optional<AppModel::WaitingShoot> waiting;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"readyCaption", AppModel::WaitingShoot{client, "Launch", {}, "2024-05-03", {}, false},
+         "New project " + client + " is ready for " + drive},
+        {"plugInCaption", std::nullopt, "Plug in " + drive + " to copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setWaitingShoot(m, "C1", c.waiting);
+        view.resize(900, 540);
+        QApplication::processEvents();
+        EXPECT_LE(view.minimumSizeHint().width(), 900);
+        auto* headerView = view.findChild<CardHeaderView*>();
+        ASSERT_NE(headerView, nullptr);
+        auto* caption = headerView->findChild<LineLimitedLabel*>(c.name);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), c.caption);
+        const QStringList lines = caption->shownLines(caption->contentsRect().width());
+        EXPECT_GT(lines.size(), 1);
+        EXPECT_EQ(lines.join("").remove(' '), QString(c.caption).remove(' ')) << "cut: " << lines.join(" / ").toStdString();
+        EXPECT_EQ(LayoutCheck::problems(*headerView), QStringList());
+    }
 }
 
 // C1 beside W1, checked with two days of red files, each day's group suggested
