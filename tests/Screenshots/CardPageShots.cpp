@@ -112,3 +112,20 @@ void cardTableStates(const QString& suffix, const std::function<void(QWidget&, c
     setCheck(m, "C1", waiting);
     save(table, "card-table-waiting" + suffix);
 }
+
+void cardTargetStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    MainScene scene({{"C1", "A001 Sony", DriveRole::card, true},
+                     {"W1", "Studio SSD", DriveRole::working, true},
+                     {"W2", "Field SSD", DriveRole::working, true}});
+    AppModel& m = scene.m();
+    m.setSelection(QString("C1"));
+    MainView view(m);
+    view.resize(1000, 700);
+    view.show();
+    m.openCard("C1").setAskingTarget(true);
+    setCheck(m, "C1", cardOfFive());
+    save(view, "card-target-question" + suffix);
+    m.openCard("C1").setAskingTarget(false);
+    cardSays(m, "C1", CardPart::askingTarget);
+    save(view, "card-target-picker" + suffix);
+}
