@@ -7,6 +7,7 @@
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include <QAccessible>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -247,6 +248,48 @@ TEST_F(CardPageTest, PickerShowsWithTwoWorkingDrivesAndRetargetsTheCard) {
         EXPECT_EQ(picker.findChild<QLabel*>("targetReason")->text(), Summary::upperFirst(*why));
     }
     EXPECT_EQ(CardTargets::pickerReason(m, std::nullopt), std::nullopt) << "no card, no reason";
+}
+
+// The desktop turns dark and back while the picker shows: the checkmark on the
+// target's entry is drawn in the ink of each appearance. Tinted once when the
+// picker was made, it stayed black on the dark menu.
+TEST_F(CardPageTest, ThePickersCheckmarkFollowsTheAppearance) {
+    AppModel& m = startWith(2);
+    plug("C1");
+    plug("W1");
+    plug("W2");
+    check(halfCopied());
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    QPalette light(QColor(236, 236, 236));
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark(QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(light);
+    CopyTargetPicker picker(m, QString("C1"));
+    picker.show();
+    // The lightness of the checkmark's most opaque pixel.
+    const auto checkmark = [&]() -> std::optional<int> {
+        auto* menu = picker.findChild<QToolButton*>("targetMenu");
+        if (!menu) return std::nullopt;
+        for (QAction* a : menu->menu()->actions()) {
+            if (a->icon().isNull()) continue;
+            const QImage drawn = a->icon().pixmap(16).toImage();
+            QColor ink(Qt::transparent);
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (drawn.pixelColor(x, y).alpha() > ink.alpha()) ink = drawn.pixelColor(x, y);
+            return ink.lightness();
+        }
+        return std::nullopt;
+    };
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        QApplication::setPalette(*palette);
+        QApplication::processEvents();
+        const std::optional<int> lightness = checkmark();
+        ASSERT_TRUE(lightness) << "no checkmark on the target's entry";
+        EXPECT_EQ(*lightness > 127, palette == &dark) << *lightness << (palette == &dark ? " in dark" : " in light");
+    }
 }
 
 TEST_F(CardPageTest, QuestionCountsTheDrivesAndEachAnswerPicksOne) {
