@@ -8,6 +8,7 @@
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarUI/Kit/FlowRow.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
 
@@ -393,7 +394,11 @@ QWidget* CardHeaderView::makePiece(AppModel& model, const DriveRecord& card, con
     QWidget* w = nullptr;
     switch (piece.kind) {
     case K::caption: {
-        QLabel* l = plainLabel(piece.text, Look::font(11), Look::secondary, this);
+        // A caption naming a drive or a client of any length ("Plug in … to
+        // copy") goes on to further lines, read whole, rather than holding the
+        // page wider than the window.
+        LineLimitedLabel* l = limitedLabel(4, Look::font(11), Look::secondary, this);
+        l->setText(piece.text);
         w = l;
         break;
     }
@@ -440,7 +445,9 @@ QWidget* CardHeaderView::makePiece(AppModel& model, const DriveRecord& card, con
 
 void CardHeaderView::applyPiece(QWidget* w, const CardTargets::Piece& piece) {
     w->setEnabled(piece.enabled);
-    w->setToolTip(piece.tip.isEmpty() ? QString() : Look::plainTip(piece.tip));
+    // A caption's tip is its own: its whole text while it is cut.
+    if (piece.kind != CardTargets::Piece::Kind::caption)
+        w->setToolTip(piece.tip.isEmpty() ? QString() : Look::plainTip(piece.tip));
     if (auto* bar = qobject_cast<QProgressBar*>(w)) bar->setValue(int(piece.value * 1000));
 }
 

@@ -427,6 +427,16 @@ void CopyTargetPicker::refresh() {
     }
 }
 
+void CopyTargetPicker::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    // Only the target's entry carries a symbol, tinted by the appearance it was made in.
+    if (auto* pick = findChild<QToolButton*>(QStringLiteral("targetMenu")); pick && pick->menu()) {
+        for (QAction* a : pick->menu()->actions())
+            if (!a->icon().isNull()) a->setIcon(Look::icon(QStringLiteral("checkmark")));
+    }
+}
+
 // ---- Which drive ----
 
 TargetChoice::TargetChoice(const QString& symbol, const QString& name, const QString& line, QWidget* parent)

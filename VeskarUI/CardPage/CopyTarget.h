@@ -125,6 +125,10 @@ class CopyTargetPicker : public QWidget {
 public:
     CopyTargetPicker(AppModel& model, const std::optional<QString>& card, QWidget* parent = nullptr);
 
+protected:
+    // The target's checkmark is tinted again when the appearance changes.
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
     AppModel& model_;

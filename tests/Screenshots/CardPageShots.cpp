@@ -2,6 +2,8 @@
 #include "MainScene.h"
 #include "ShotChecks.h"
 
+#include "Harness.h"
+
 #include "VeskarUI/CardPage/CardFileTable.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
@@ -73,6 +75,18 @@ void cardPageStates(const QString& suffix, const std::function<void(QWidget&, co
     Check1Result remembered = allCopied(fresh);
     remembered.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 5, 4), QTime(9, 0)));
     show(remembered, "remembered");
+    // Remembered with files still to copy: the drive to plug in, then the
+    // project waiting for it; long names of both at the smallest window.
+    Check1Result rememberedToCopy = fresh;
+    rememberedToCopy.fromMemory = remembered.fromMemory;
+    show(rememberedToCopy, "remembered-to-copy");
+    rememberedToCopy.target = "STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE";
+    view.resize(900, 540);
+    show(rememberedToCopy, "long-names-remembered-to-copy");
+    setWaitingShoot(m, "C1", AppModel::WaitingShoot{"Northwind Productions International Limited", "Launch", {}, "2024-05-03", {}, false});
+    show(rememberedToCopy, "long-names-remembered-waiting-project");
+    setWaitingShoot(m, "C1", std::nullopt);
+    view.resize(1000, 700);
     Check1Result computer = allCopied(fresh);
     computer.onlyOnComputer = true;
     show(computer, "only-on-this-computer");
@@ -97,4 +111,21 @@ void cardTableStates(const QString& suffix, const std::function<void(QWidget&, c
     waiting.waiting = Check1Result::Waiting::workingDrive;
     setCheck(m, "C1", waiting);
     save(table, "card-table-waiting" + suffix);
+}
+
+void cardTargetStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    MainScene scene({{"C1", "A001 Sony", DriveRole::card, true},
+                     {"W1", "Studio SSD", DriveRole::working, true},
+                     {"W2", "Field SSD", DriveRole::working, true}});
+    AppModel& m = scene.m();
+    m.setSelection(QString("C1"));
+    MainView view(m);
+    view.resize(1000, 700);
+    view.show();
+    m.openCard("C1").setAskingTarget(true);
+    setCheck(m, "C1", cardOfFive());
+    save(view, "card-target-question" + suffix);
+    m.openCard("C1").setAskingTarget(false);
+    cardSays(m, "C1", CardPart::askingTarget);
+    save(view, "card-target-picker" + suffix);
 }

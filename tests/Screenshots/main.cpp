@@ -139,6 +139,7 @@ void everyState(const QString& suffix) {
     insideStates(suffix, save);
     setupPageStates(suffix, save);
     cardTableStates(suffix, save);
+    cardTargetStates(suffix, save);
     shootSheetStates(suffix, save);
     sortWindowStates(suffix, save);
     backUpSheetStates(suffix, save);
@@ -192,6 +193,7 @@ void offloadStates(const QString& suffix) {
     drivePageStates(suffix, save);
     cardPageStates(suffix, save);
     cardTableStates(suffix, save);
+    cardTargetStates(suffix, save);
     backUpSheetStates(suffix, save);
     backupViewStates(suffix, save);
     backupStates(suffix, save);

@@ -440,11 +440,8 @@ TEST_F(CardPageTest, ASafeCardsHeaderReadsWholeInTheSmallestWindow) {
     r.target = working;
     r.workingNames = {working};
     check(r);
-    CardPage::install(m);
-    m.setSelection(QString("C1"));
-    MainView view(m);
-    view.resize(900, 540);
-    view.show();
+    const std::unique_ptr<MainView> window = windowOnCard();
+    MainView& view = *window;
     auto* page = qobject_cast<CardView*>(view.page());
     ASSERT_NE(page, nullptr);
     StatusHeader* header = page->header()->statusHeader();

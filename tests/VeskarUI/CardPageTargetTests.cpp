@@ -7,6 +7,7 @@
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include <QAccessible>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -249,6 +250,48 @@ TEST_F(CardPageTest, PickerShowsWithTwoWorkingDrivesAndRetargetsTheCard) {
     EXPECT_EQ(CardTargets::pickerReason(m, std::nullopt), std::nullopt) << "no card, no reason";
 }
 
+// The desktop turns dark and back while the picker shows: the checkmark on the
+// target's entry is drawn in the ink of each appearance. Tinted once when the
+// picker was made, it stayed black on the dark menu.
+TEST_F(CardPageTest, ThePickersCheckmarkFollowsTheAppearance) {
+    AppModel& m = startWith(2);
+    plug("C1");
+    plug("W1");
+    plug("W2");
+    check(halfCopied());
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    QPalette light(QColor(236, 236, 236));
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark(QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(light);
+    CopyTargetPicker picker(m, QString("C1"));
+    picker.show();
+    // The lightness of the checkmark's most opaque pixel.
+    const auto checkmark = [&]() -> std::optional<int> {
+        auto* menu = picker.findChild<QToolButton*>("targetMenu");
+        if (!menu) return std::nullopt;
+        for (QAction* a : menu->menu()->actions()) {
+            if (a->icon().isNull()) continue;
+            const QImage drawn = a->icon().pixmap(16).toImage();
+            QColor ink(Qt::transparent);
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (drawn.pixelColor(x, y).alpha() > ink.alpha()) ink = drawn.pixelColor(x, y);
+            return ink.lightness();
+        }
+        return std::nullopt;
+    };
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        QApplication::setPalette(*palette);
+        QApplication::processEvents();
+        const std::optional<int> lightness = checkmark();
+        ASSERT_TRUE(lightness) << "no checkmark on the target's entry";
+        EXPECT_EQ(*lightness > 127, palette == &dark) << *lightness << (palette == &dark ? " in dark" : " in light");
+    }
+}
+
 TEST_F(CardPageTest, QuestionCountsTheDrivesAndEachAnswerPicksOne) {
     AppModel& m = startWith(3);
     plug("C1");
@@ -391,11 +434,8 @@ TEST_F(CardPageTest, HeaderButtonsNamingALongDriveGiveWay) {
     ASSERT_TRUE(finished(m.openCard("C1").readFacts())) << "whether the drive's folders are set up is read with the card's facts";
     const CardHeader::Header h = header();
     ASSERT_EQ(pieceNames(h.pieces), QStringList{"primary:Set up " + drive + "'s folders…"});
-    CardPage::install(m);
-    m.setSelection(QString("C1"));
-    MainView view(m);
-    view.resize(900, 540);
-    view.show();
+    const std::unique_ptr<MainView> window = windowOnCard();
+    MainView& view = *window;
     QApplication::processEvents();
     auto* page = qobject_cast<CardView*>(view.page());
     ASSERT_NE(page, nullptr);
@@ -403,6 +443,50 @@ TEST_F(CardPageTest, HeaderButtonsNamingALongDriveGiveWay) {
     auto* headerView = page->findChild<CardHeaderView*>();
     ASSERT_NE(headerView, nullptr);
     EXPECT_EQ(LayoutCheck::problems(*headerView), QStringList());
+}
+
+// A remembered card's captions name the working drive to plug in and the
+// client of the project waiting for it, of any length: they go on to further
+// lines, read whole, rather than holding the window wider than its smallest
+// size (they held it at some 1,000 and 1,230 px).
+TEST_F(CardPageTest, RememberedCaptionsNamingALongDriveAndClientWrapInTheSmallestWindow) {
+    const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE";
+    const QString client = "Northwind Productions International Limited";
+    AppModel& m = startWith();
+    plug("C1");
+    Check1Result r = halfCopied();
+    r.target = drive;
+    r.fromMemory = Date::fromReference(700000000);
+    r.groups[0].suggest = QString("Somewhere/Else");
+    check(r);
+    const std::unique_ptr<MainView> window = windowOnCard();
+    MainView& view = *window;
+    struct Case {
+        const char* name;
+        std::optional<AppModel::WaitingShoot> waiting;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"readyCaption", AppModel::WaitingShoot{client, "Launch", {}, "2024-05-03", {}, false},
+         "New project " + client + " is ready for " + drive},
+        {"plugInCaption", std::nullopt, "Plug in " + drive + " to copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setWaitingShoot(m, "C1", c.waiting);
+        view.resize(900, 540);
+        QApplication::processEvents();
+        EXPECT_LE(view.minimumSizeHint().width(), 900);
+        auto* headerView = view.findChild<CardHeaderView*>();
+        ASSERT_NE(headerView, nullptr);
+        auto* caption = headerView->findChild<LineLimitedLabel*>(c.name);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), c.caption);
+        const QStringList lines = caption->shownLines(caption->contentsRect().width());
+        EXPECT_GT(lines.size(), 1);
+        EXPECT_EQ(lines.join("").remove(' '), QString(c.caption).remove(' ')) << "cut: " << lines.join(" / ").toStdString();
+        EXPECT_EQ(LayoutCheck::problems(*headerView), QStringList());
+    }
 }
 
 // C1 beside W1, checked with two days of red files, each day's group suggested

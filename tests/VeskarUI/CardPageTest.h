@@ -151,6 +151,15 @@ protected:
         second.cardUUID = "C2";
         return second;
     }
+    // The main window showing C1's page, at its smallest size unless told otherwise.
+    std::unique_ptr<MainView> windowOnCard(const QSize& size = {900, 540}) {
+        CardPage::install(model());
+        model().setSelection(QString("C1"));
+        auto view = std::make_unique<MainView>(model());
+        view->resize(size);
+        view->show();
+        return view;
+    }
     QString mountOf(const QString& id) const { return mounts.path() + "/" + id; }
     void plug(const QString& id) {
         QDir().mkpath(mountOf(id));
