@@ -281,6 +281,9 @@ void CardsBlock::placeSection(bool scrolls) {
         scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setFixedHeight(200);
+        // The rows are the keyboard's stops: the area itself is none, and
+        // follows the row the focus comes to (below).
+        scroll_->setFocusPolicy(Qt::NoFocus);
         scroll_->setWidget(section_);
         column_->addWidget(scroll_);
         scroll_->show();
@@ -342,6 +345,7 @@ void CardsBlock::refresh() {
             row->setCard(cards[i]);
         } else {
             row = new CardRowButton(cards[i], section_);
+            row->installEventFilter(this);
             connect(row, &QAbstractButton::clicked, this, [this, id = cards[i].id] { model_.setSelection(id); });
         }
         rows_->addWidget(row);
@@ -364,6 +368,16 @@ void CardsBlock::refresh() {
         const auto at = rowsById_.find(focused);
         if (at != rowsById_.end() && at->second && !at->second->hasFocus()) at->second->setFocus(Qt::OtherFocusReason);
     }
+}
+
+bool CardsBlock::eventFilter(QObject* watched, QEvent* event) {
+    // A row the keyboard comes to from outside the list (Tab from the header,
+    // Shift+Tab from the browser) is scrolled into sight: only a move between
+    // rows goes through the scroll area's own following.
+    if (event->type() == QEvent::FocusIn && scroll_) {
+        if (auto* row = qobject_cast<CardRowButton*>(watched)) scroll_->ensureWidgetVisible(row, 0, 0);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---- The pages ----
