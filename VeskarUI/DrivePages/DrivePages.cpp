@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -373,9 +374,13 @@ void CardsBlock::refresh() {
 bool CardsBlock::eventFilter(QObject* watched, QEvent* event) {
     // A row the keyboard comes to from outside the list (Tab from the header,
     // Shift+Tab from the browser) is scrolled into sight: only a move between
-    // rows goes through the scroll area's own following.
+    // rows goes through the scroll area's own following. A row pressed stays
+    // where it is under the pointer, so that the release still opens it.
     if (event->type() == QEvent::FocusIn && scroll_) {
-        if (auto* row = qobject_cast<CardRowButton*>(watched)) scroll_->ensureWidgetVisible(row, 0, 0);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* row = qobject_cast<CardRowButton*>(watched);
+        if (row && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            scroll_->ensureWidgetVisible(row, 0, 0);
     }
     return QWidget::eventFilter(watched, event);
 }
