@@ -387,6 +387,9 @@ void CopyTargetPicker::refresh() {
     }
     if (key == shown_ && column_->count() > 0) return;
     shown_ = key;
+    // The keyboard on the menu (a drive just picked from it) stays on the menu made again.
+    const QWidget* focused = window()->focusWidget();
+    const bool keepFocus = focused && isAncestorOf(focused);
     while (QLayoutItem* item = column_->takeAt(0)) {
         if (item->widget()) item->widget()->deleteLater();
         delete item->layout();
@@ -419,6 +422,11 @@ void CopyTargetPicker::refresh() {
     row->addWidget(pick);
     row->addStretch(1);
     column_->addWidget(rowHost);
+    if (keepFocus) {
+        // Shown now, not once the layout gets to it: a hidden button takes no focus.
+        rowHost->show();
+        pick->setFocus(Qt::OtherFocusReason);
+    }
     if (reason) {
         QLabel* why = plainLabel(*reason, Look::font(11), Look::secondary, this);
         why->setObjectName(QStringLiteral("targetReason"));

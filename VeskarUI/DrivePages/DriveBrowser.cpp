@@ -345,6 +345,12 @@ DriveBrowser::DriveBrowser(AppModel& model, const DriveRecord& drive, int64_t fr
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& at) {
         if (const BrowseNode* node = rows_->nodeAt(at)) pick_->setPath(node->item.path);
     });
+    // A row selected again where the current row stands (a click or Space on
+    // it once nothing is picked) is picked again.
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& now) {
+        if (now.isEmpty()) return;
+        if (const BrowseNode* node = rows_->nodeAt(now.indexes().value(0))) pick_->setPath(node->item.path);
+    });
     connect(table_, &QTreeView::expanded, this, [this](const QModelIndex& at) {
         if (const BrowseNode* node = rows_->nodeAt(at); node && !restoring_) unfolded_.insert(node->item.path);
     });
@@ -517,6 +523,10 @@ void DriveBrowser::refresh() {
         barsMade = true;
     }
     if (barsMade) placeBarsForTab();
+    // Nothing picked (a navigation to the folder shown let go of the pick): no
+    // row looks picked either. The current row stays, as the keyboard's place:
+    // the table taking the focus without one would pick its first row.
+    if (!pick_->path() && table_->selectionModel()->hasSelection()) table_->selectionModel()->clearSelection();
 }
 
 void DriveBrowser::placeBarsForTab() {

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -281,6 +282,9 @@ void CardsBlock::placeSection(bool scrolls) {
         scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setFixedHeight(200);
+        // The rows are the keyboard's stops: the area itself is none, and
+        // follows the row the focus comes to (below).
+        scroll_->setFocusPolicy(Qt::NoFocus);
         scroll_->setWidget(section_);
         column_->addWidget(scroll_);
         scroll_->show();
@@ -342,6 +346,7 @@ void CardsBlock::refresh() {
             row->setCard(cards[i]);
         } else {
             row = new CardRowButton(cards[i], section_);
+            row->installEventFilter(this);
             connect(row, &QAbstractButton::clicked, this, [this, id = cards[i].id] { model_.setSelection(id); });
         }
         rows_->addWidget(row);
@@ -364,6 +369,20 @@ void CardsBlock::refresh() {
         const auto at = rowsById_.find(focused);
         if (at != rowsById_.end() && at->second && !at->second->hasFocus()) at->second->setFocus(Qt::OtherFocusReason);
     }
+}
+
+bool CardsBlock::eventFilter(QObject* watched, QEvent* event) {
+    // A row the keyboard comes to from outside the list (Tab from the header,
+    // Shift+Tab from the browser) is scrolled into sight: only a move between
+    // rows goes through the scroll area's own following. A row pressed stays
+    // where it is under the pointer, so that the release still opens it.
+    if (event->type() == QEvent::FocusIn && scroll_) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* row = qobject_cast<CardRowButton*>(watched);
+        if (row && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            scroll_->ensureWidgetVisible(row, 0, 0);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---- The pages ----

@@ -76,6 +76,9 @@ public:
     CardsBlock(AppModel& model, const QString& drive, QWidget* parent = nullptr);
     QScrollArea* scrollArea() const { return scroll_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
     // The heading and the rows, in the scroll area or not.

@@ -8,6 +8,8 @@
 
 #include <QAccessible>
 #include <QScopeGuard>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -290,6 +292,45 @@ TEST_F(CardPageTest, ThePickersCheckmarkFollowsTheAppearance) {
         ASSERT_TRUE(lightness) << "no checkmark on the target's entry";
         EXPECT_EQ(*lightness > 127, palette == &dark) << *lightness << (palette == &dark ? " in dark" : " in light");
     }
+}
+
+// A drive picked from the "Copy to" menu by the keyboard: the picker shows the
+// new target, and the keyboard stays on its menu rather than losing its place.
+TEST_F(CardPageTest, TheKeyboardStaysOnThePickerWhenItPicksADrive) {
+    AppModel& m = startWith(3);
+    for (const char* id : {"C1", "W1", "W2"}) plug(id);
+    check(halfCopied());
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    // As on the card page: other controls before and after it.
+    column->addWidget(new QPushButton("Before", &window));
+    auto* picker = new CopyTargetPicker(m, QString("C1"), &window);
+    column->addWidget(picker);
+    column->addWidget(new QPushButton("After", &window));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* menu = picker->findChild<QToolButton*>("targetMenu");
+    ASSERT_NE(menu, nullptr);
+    menu->setFocus(Qt::TabFocusReason);
+    const QString other = m.target(QString("C1"))->uuid == "W1" ? "W2" : "W1";
+    // Space opens the menu; in it, the other drive is gone to and Return chooses it.
+    QTimer::singleShot(0, menu->menu(), [list = menu->menu(), other] {
+        for (QAction* a : list->actions()) {
+            if (a->objectName() == other) list->setActiveAction(a);
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    QTest::keyClick(menu, Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The window takes the keys back from the closed menu.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(m.target(QString("C1"))->uuid, other);
+    auto* focused = qobject_cast<QToolButton*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr) << "the keyboard lost its place";
+    EXPECT_EQ(focused->objectName(), "targetMenu");
+    EXPECT_EQ(focused->text(), m.target(QString("C1"))->name);
 }
 
 TEST_F(CardPageTest, QuestionCountsTheDrivesAndEachAnswerPicksOne) {

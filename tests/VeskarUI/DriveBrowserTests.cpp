@@ -198,6 +198,40 @@ TEST_F(DrivePagesTest, ARebuiltTreeKeepsTheUnfoldedRowsAndThePickedRowInsideThem
     EXPECT_FALSE(t->currentIndex().isValid());
 }
 
+// Opening from the picked-path bar the folder already shown (the drive's crumb
+// at the top, or a file's own crumb beside it) lets go of the pick: the table
+// then shows no row picked, and a click on the row that was picked picks it again.
+TEST_F(DrivePagesTest, OpeningTheFolderShownFromThePathBarLeavesNoRowLookingPicked) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", workTree());
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    showBrowser(browser);
+    QTreeView* t = browser.table();
+    auto* pick = browser.findChild<BrowsePick*>();
+    ASSERT_NE(pick, nullptr);
+    const auto crumb = [&](const QString& name) -> QAbstractButton* {
+        for (QAbstractButton* c : browser.findChild<QWidget*>("pathBar")->findChildren<QAbstractButton*>("crumb"))
+            if (c->accessibleName() == name) return c;
+        return nullptr;
+    };
+    for (const char* pressed : {"FAKE Work", "notes.txt"}) {
+        SCOPED_TRACE(pressed);
+        const QModelIndex notes = browser.rows()->indexOfTopRow("notes.txt");
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rowCentre(t, notes));
+        ASSERT_EQ(pick->path(), QString("notes.txt"));
+        ASSERT_NE(crumb(pressed), nullptr);
+        QTest::mouseClick(crumb(pressed), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(pick->path().has_value()) << s(pick->path().value_or("?"));
+        EXPECT_TRUE(t->selectionModel()->selectedRows().isEmpty()) << "a row still looks picked";
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rowCentre(t, browser.rows()->indexOfTopRow("notes.txt")));
+        EXPECT_EQ(pick->path(), QString("notes.txt")) << "the click on the row picks it again";
+        t->clearSelection();
+        t->setCurrentIndex({});
+        pick->setPath(std::nullopt);
+    }
+}
+
 TEST_F(DrivePagesTest, BrowserColumnsCellsAndMenus) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
     std::vector<BrowseNode> nodes = workTree();

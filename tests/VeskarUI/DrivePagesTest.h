@@ -43,6 +43,16 @@ protected:
         }
         return start();
     }
+    // W1 "FAKE Work" plugged in, and cards C1 … C`cards` ("FAKE Card 1" …) of which the first `plugged` are.
+    AppModel& startWithCards(int cards, int plugged) {
+        std::vector<std::tuple<QString, QString, DriveRole>> drives{{"W1", "FAKE Work", DriveRole::working}};
+        for (int i = 1; i <= cards; ++i)
+            drives.emplace_back(QString("C%1").arg(i), QString("FAKE Card %1").arg(i), DriveRole::card);
+        AppModel& m = startWith(drives);
+        plug("W1");
+        for (int i = 1; i <= plugged; ++i) plug(QString("C%1").arg(i));
+        return m;
+    }
     void plug(const QString& id, const QString& mount = {}) {
         StandInDrives::mounts(model())[id] = mount.isEmpty() ? space.volumeRoot() + "/" + id : mount;
         model().standInChanged(AppModel::Field::mounts);
@@ -98,6 +108,10 @@ protected:
         showPage(m, view, drive);
         view.activateWindow();
         return QTest::qWaitForWindowActive(&view);
+    }
+    // The drive's page shown for keys as above; none when the window never became active.
+    static DrivePage* drivePageForKeys(AppModel& m, MainView& view, const QString& drive) {
+        return showPageForKeys(m, view, drive) ? qobject_cast<DrivePage*>(view.page()) : nullptr;
     }
     // A browser shown at the size the tests click in.
     static void showBrowser(DriveBrowser& browser) {

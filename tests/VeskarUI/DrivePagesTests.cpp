@@ -295,11 +295,7 @@ TEST_F(DrivePagesTest, CardsBlockListsPluggedCardsScrollsFromFourAndAClickOnlySe
 // check's percentage): the keyboard stays on the row it was on, and the list
 // where the user scrolled it, rather than both going back to the start.
 TEST_F(DrivePagesTest, ARedrawnCardListKeepsTheKeyboardOnItsRowAndTheListWhereItWasScrolled) {
-    std::vector<std::tuple<QString, QString, DriveRole>> drives{{"W1", "FAKE Work", DriveRole::working}};
-    for (int i = 1; i <= 6; ++i) drives.emplace_back(QString("C%1").arg(i), QString("FAKE Card %1").arg(i), DriveRole::card);
-    AppModel& m = startWith(drives);
-    plug("W1");
-    for (int i = 1; i <= 5; ++i) plug(QString("C%1").arg(i));
+    AppModel& m = startWithCards(6, 5);
     CardsBlock block(m, "W1");
     block.resize(600, 300);
     block.show();
@@ -377,15 +373,11 @@ TEST_F(DrivePagesTest, APressOnACardRowOpensItWhenTheListChangesBeforeTheRelease
 // A card plugged in while the page shows: Tab reaches its row where it is
 // listed, between the header's buttons and the browser, not after the browser.
 TEST_F(DrivePagesTest, ACardPluggedInWhileThePageShowsIsReachedByTabWhereItIsListed) {
-    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working},
-                             {"C1", "FAKE Card 1", DriveRole::card},
-                             {"C2", "FAKE Card 2", DriveRole::card}});
-    plug("W1");
+    AppModel& m = startWithCards(2, 0);
     giveTree("W1", workTree());
     DrivePages::install(m);
     MainView view(m);
-    ASSERT_TRUE(showPageForKeys(m, view, "W1"));
-    auto* page = qobject_cast<DrivePage*>(view.page());
+    DrivePage* page = drivePageForKeys(m, view, "W1");
     ASSERT_NE(page, nullptr);
     plug("C2");
     plug("C1");
@@ -403,6 +395,39 @@ TEST_F(DrivePagesTest, ACardPluggedInWhileThePageShowsIsReachedByTabWhereItIsLis
         walk << (row ? row->card() : QApplication::focusWidget()->objectName());
     }
     EXPECT_EQ(walk, (QStringList{"C1", "C2", "browseTable"}));
+}
+
+// With more cards than the list's 200 px show, the row the keyboard comes to
+// from outside the list (Shift+Tab back from the browser, Tab on from the
+// header's buttons) is scrolled into sight, not focused out of view.
+TEST_F(DrivePagesTest, TheCardRowTheKeyboardComesToFromOutsideTheListIsInSight) {
+    AppModel& m = startWithCards(6, 6);
+    giveTree("W1", workTree());
+    DrivePages::install(m);
+    MainView view(m);
+    DrivePage* page = drivePageForKeys(m, view, "W1");
+    ASSERT_NE(page, nullptr);
+    QScrollArea* scroll = page->cards()->scrollArea();
+    ASSERT_NE(scroll, nullptr);
+    const auto inSight = [&](QWidget* row) {
+        const QRect at(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+        return scroll->viewport()->rect().contains(at);
+    };
+    const auto focusedRow = [] { return qobject_cast<CardRowButton*>(QApplication::focusWidget()); };
+
+    page->browser()->table()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_NE(focusedRow(), nullptr) << s(QApplication::focusWidget()->objectName());
+    EXPECT_EQ(s(focusedRow()->card()), "C6");
+    EXPECT_TRUE(inSight(focusedRow())) << "Shift+Tab from the browser";
+
+    auto* show = page->findChild<QAbstractButton*>("showInFileManager");
+    ASSERT_NE(show, nullptr);
+    show->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(show, Qt::Key_Tab);
+    ASSERT_NE(focusedRow(), nullptr) << s(QApplication::focusWidget()->objectName());
+    EXPECT_EQ(s(focusedRow()->card()), "C1");
+    EXPECT_TRUE(inSight(focusedRow())) << "Tab from the header";
 }
 
 // The symbols of a card's row, of a drive's row in the which-drive question,
