@@ -65,6 +65,10 @@ std::optional<double> Budget::amount(const QString& typed, const QLocale& locale
     // Invisible direction marks around the number (right-to-left locales
     // write one before the minus sign) do not hide its sign.
     QString text = typed.trimmed();
+    // Full-width forms, as an input method types them, stand for their ASCII
+    // characters: "－１２．５" is −12.5, its point and sign kept.
+    for (QChar& c : text)
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) c = QChar(char16_t(c.unicode() - 0xFEE0));
     const auto invisible = [](QChar c) { return c.category() == QChar::Other_Format || c.isSpace(); };
     qsizetype from = 0, to = text.size();
     while (from < to && invisible(text[from])) ++from;

@@ -84,6 +84,12 @@ TEST(BudgetMoney, TypedAmountsReadTheSameInEveryLocale) {
         {"\u0661\u0662\u0663", 123},               // Arabic-Indic digits
         {"\u0967\u0968", 12},                       // Devanagari digits
         {"\uff11\uff12\uff15", 125},                 // full-width digits, as typed through an input method
+        {"\uff11\uff12\uff0e\uff15", 12.5},         // and its full-width marks and signs
+        {"\uff11\uff12\uff0c\uff15", 12.5},
+        {"\uff11\uff0c\uff12\uff13\uff14\uff0e\uff15", 1234.5},
+        {"\uff0d\uff15\uff10\uff10", -500},
+        {"\uff08\uff12\uff15\uff10\uff09", -250},
+        {"\uffe5\uff0d\uff15", 5},                   // as a minus after the yen sign is
         {"\u0661\u066c\u0662\u0663\u0664\u066b\u0665", 1234.5},  // Arabic separators
         {"\u0661\u0662\u066b\u0663\u0664\u0665", 12.345},  // the Arabic decimal separator is never a group's
         {"\u06f1\u06f2\u066b\u06f5", 12.5},        // Persian digits
