@@ -1025,6 +1025,20 @@ TEST_F(BudgetViewTest, TextTypedPastItsCellStaysInsideIt) {
         const double caret = caretInScene(*editor);
         EXPECT_GE(caret, home - 0.5);
         EXPECT_LE(caret, home + wide + 0.5) << "the end typed is in view";
+        // The menu key opens the line's menu under the cell, not where the slid
+        // text begins (the amount's lies by the screen's edge, which moves its menu).
+        QTest::keyClick(canvas.get(), Qt::Key_Menu);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        const QPoint under = canvas->viewport()->mapToGlobal(canvas->mapFromScene(QPointF(home, 0)));
+        if (QLatin1String(cell.column) == QLatin1String("item")) {
+            EXPECT_NEAR(menu->pos().x(), under.x(), 6);
+        }
+        menu->close();
+        ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        canvas->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+        ASSERT_TRUE(waitFor([&] { return editor->hasFocus(); }));
         QTest::keyClick(canvas.get(), Qt::Key_Home);
         settle();
         EXPECT_NEAR(caretInScene(*editor), home, 0.5) << "the start is back in view";
