@@ -65,6 +65,10 @@ std::optional<double> Budget::amount(const QString& typed, const QLocale& locale
     // Invisible direction marks around the number (right-to-left locales
     // write one before the minus sign) do not hide its sign.
     QString text = typed.trimmed();
+    // Full-width forms, as an input method types them, stand for their ASCII
+    // characters: "－１２．５" is −12.5, its point and sign kept.
+    for (QChar& c : text)
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) c = QChar(char16_t(c.unicode() - 0xFEE0));
     const auto invisible = [](QChar c) { return c.category() == QChar::Other_Format || c.isSpace(); };
     qsizetype from = 0, to = text.size();
     while (from < to && invisible(text[from])) ++from;
@@ -80,19 +84,30 @@ std::optional<double> Budget::amount(const QString& typed, const QLocale& locale
     // thousands separator goes with the other marks that are dropped.
     const QString arabicDecimal(QChar(0x066B));
     const auto isMark = [&](const QString& c) { return c == u"." || c == u"," || c == arabicDecimal; };
+    const QStringList characters = Text::characters(text);
+    const auto numeral = [&](qsizetype i) { return i >= 0 && i < characters.size() && isNumeric(characters[i]); };
+    qsizetype firstNumeral = 0, lastNumeral = characters.size() - 1;
+    while (firstNumeral < characters.size() && !numeral(firstNumeral)) ++firstNumeral;
+    while (lastNumeral >= 0 && !numeral(lastNumeral)) --lastNumeral;
+    if (firstNumeral > lastNumeral) return std::nullopt;
+    // A mark outside the numerals is one only right beside them and not after
+    // a letter: the point of a currency's short name ("kr.", "Rs. 50") is none.
+    const auto markCounts = [&](qsizetype i) {
+        if (i > firstNumeral && i < lastNumeral) return true;
+        if (i != firstNumeral - 1 && i != lastNumeral + 1) return false;
+        return i == 0 || characters[i - 1].isEmpty() || !characters[i - 1].front().isLetter();
+    };
     QStringList kept;
-    bool anyNumeral = false;
-    for (const QString& c : Text::characters(text)) {
-        if (isNumeric(c)) {
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const QString& c = characters[i];
+        if (numeral(i)) {
             const char32_t first = c.toUcs4().value(0);
             const bool digit = u_charType(static_cast<UChar32>(first)) == U_DECIMAL_DIGIT_NUMBER;
             kept.push_back(digit ? QString(QChar(u'0' + u_charDigitValue(static_cast<UChar32>(first)))) : c);
-            anyNumeral = true;
-        } else if (isMark(c)) {
+        } else if (isMark(c) && markCounts(i)) {
             kept.push_back(c);
         }
     }
-    if (!anyNumeral) return std::nullopt;
 
     const qsizetype lastPoint = kept.lastIndexOf(QStringLiteral("."));
     const qsizetype lastComma = kept.lastIndexOf(QStringLiteral(","));

@@ -21,7 +21,8 @@ bool BudgetRowItem::openMenuFromKeyboard() {
     QMenu* menu = view ? makeMenu() : nullptr;
     if (!menu) return false;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QRectF cell = editor_ ? editor_->sceneBoundingRect() : sceneBoundingRect();
+    // Under the cell: the editor's window onto its text, wherever the text has slid.
+    const QRectF cell = editor_ ? editor_->mapToScene(editor_->shape()).boundingRect() : sceneBoundingRect();
     menu->popup(view->viewport()->mapToGlobal(view->mapFromScene(cell.bottomLeft())));
     return true;
 }

@@ -25,6 +25,7 @@ BudgetTextCell::BudgetTextCell(const QString& value, std::function<void(const QS
     setPlainText(value);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (!writing_ && write_) write_(typedText(*document()));
+        window_.follow();
     });
 }
 
@@ -32,10 +33,18 @@ void BudgetTextCell::follow(const QString& value, const QFont& font, const QColo
     if (font != this->font()) setFont(font);
     if (colour != defaultTextColor()) setDefaultTextColor(colour);
     if (width != textWidth()) setTextWidth(width);
-    if (hasFocus() || value == typedText(*document())) return;
-    writing_ = true;
-    setPlainText(value);
-    writing_ = false;
+    if (!hasFocus() && value != typedText(*document())) {
+        writing_ = true;
+        setPlainText(value);
+        writing_ = false;
+    }
+    window_.follow();
+}
+
+bool BudgetTextCell::sceneEvent(QEvent* event) {
+    const bool taken = QGraphicsTextItem::sceneEvent(event);
+    window_.follow();
+    return taken;
 }
 
 void BudgetTextCell::keyPressEvent(QKeyEvent* event) {
@@ -61,13 +70,19 @@ void BudgetTextCell::focusOutEvent(QFocusEvent* event) {
 void BudgetTextCell::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
     QStyleOptionGraphicsItem plain(*option);
     plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    // The text within the window alone (and the caret at its edge); the ring in the room around it.
+    painter->save();
+    painter->setClipRect(window_.window(2), Qt::IntersectClip);
     QGraphicsTextItem::paint(painter, &plain, widget);
-    if (hasFocus()) BudgetLook::paintFocusRing(*painter, boundingRect());
+    painter->restore();
+    if (hasFocus()) BudgetLook::paintFocusRing(*painter, window_.window(BudgetLook::kRingRoom));
 }
 
 QRectF BudgetTextCell::boundingRect() const {
     constexpr double room = BudgetLook::kRingRoom;
     return QGraphicsTextItem::boundingRect().adjusted(-room, -room, room, room);
 }
+
+QPainterPath BudgetTextCell::shape() const { return window_.shape(BudgetLook::kRingRoom); }
 
 }  // namespace wendle

@@ -1,6 +1,8 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include "WendleUI/Budget/CellWindow.h"
+
 #include <QGraphicsTextItem>
 #include <functional>
 
@@ -21,9 +23,13 @@ public:
 
     // The text's with room around it for the focus ring.
     QRectF boundingRect() const override;
+    // The cell's width of the text, with the room for the ring.
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
+    // Keys, presses and drags that move the caret slide the text after it.
+    bool sceneEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -31,6 +37,7 @@ protected:
 private:
     std::function<void(const QString&)> write_;
     bool writing_ = false;
+    CellWindow window_{*this};
     std::function<void()> ended_;
 };
 

@@ -41,6 +41,7 @@ void MoneyFieldItem::typed() {
     // The whole field is drawn again: the text's own update covers only part of
     // a right-aligned field, which would leave its kept drawing as it was.
     update();
+    window_.follow();
     if (writing_) return;
     if (const auto store = entry_.type(toPlainText()); store && set_) set_(store->value);
 }
@@ -56,6 +57,7 @@ void MoneyFieldItem::follow(std::optional<double> value, MoneyEntry::Format mone
     entry_.setFormat(std::move(money));
     entry_.setValue(value);
     if (!entry_.focused()) showText();
+    window_.follow();
 }
 
 void MoneyFieldItem::focusInEvent(QFocusEvent* event) {
@@ -96,7 +98,10 @@ bool MoneyFieldItem::sceneEvent(QEvent* event) {
             return true;
         }
     }
-    return QGraphicsTextItem::sceneEvent(event);
+    // Keys, presses and drags that move the caret slide the text after it.
+    const bool taken = QGraphicsTextItem::sceneEvent(event);
+    window_.follow();
+    return taken;
 }
 
 void MoneyFieldItem::keyPressEvent(QKeyEvent* event) {
@@ -119,13 +124,19 @@ void MoneyFieldItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
     // The text alone: no dashed frame while it has the keyboard.
     QStyleOptionGraphicsItem plain(*option);
     plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    // The text within the window alone (and the caret at its edge); the ring in the room around it.
+    painter->save();
+    painter->setClipRect(window_.window(2), Qt::IntersectClip);
     QGraphicsTextItem::paint(painter, &plain, widget);
-    if (hasFocus()) BudgetLook::paintFocusRing(*painter, boundingRect());
+    painter->restore();
+    if (hasFocus()) BudgetLook::paintFocusRing(*painter, window_.window(BudgetLook::kRingRoom));
 }
 
 QRectF MoneyFieldItem::boundingRect() const {
     constexpr double room = BudgetLook::kRingRoom;
     return QGraphicsTextItem::boundingRect().adjusted(-room, -room, room, room);
 }
+
+QPainterPath MoneyFieldItem::shape() const { return window_.shape(BudgetLook::kRingRoom); }
 
 }  // namespace wendle

@@ -1,5 +1,6 @@
 #pragma once
 #include "WendleCore/Production/MoneyEntry.h"
+#include "WendleUI/Budget/CellWindow.h"
 
 #include <QColor>
 #include <QFont>
@@ -33,6 +34,8 @@ public:
 
     // The text's with room around it for the focus ring.
     QRectF boundingRect() const override;
+    // The field's width of the text, with the room for the ring.
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -51,6 +54,7 @@ private:
     Qt::Alignment alignment_;
     QColor colour_;
     bool writing_ = false;
+    CellWindow window_{*this};
     std::function<void()> ended_;
     std::function<bool(bool)> tabbed_;
 };

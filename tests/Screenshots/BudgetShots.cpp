@@ -72,6 +72,27 @@ void budgetShot(const QString& name, const Budget& budget, const std::optional<Q
     save(canvas, name);
 }
 
+// Types `keys` at the end of a cell of the first cost line.
+std::function<void(BoardCanvas&)> typedInFirstLine(const char* column, const char* keys) {
+    return [column, keys](BoardCanvas& canvas) {
+        for (QGraphicsItem* item : canvas.boardScene().items()) {
+            auto* block = dynamic_cast<BudgetItem*>(item);
+            if (!block || block->rows().isEmpty()) continue;
+            BudgetRowItem* first = nullptr;
+            for (BudgetRowItem* row : block->rows())
+                if (!first || row->pos().y() < first->pos().y()) first = row;
+            canvas.activateWindow();
+            if (!first->typeInto(QString::fromLatin1(column))) return;
+            settle();
+            for (QChar c : QString::fromUtf8(keys)) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(canvas.viewport(), &press);
+            }
+            return;
+        }
+    };
+}
+
 }  // namespace budget_shots
 }  // namespace
 
@@ -83,24 +104,8 @@ void budgetStates(const QString& suffix, const std::function<void(QWidget&, cons
     budgetShot("budget-read-only" + suffix, shootBudget(2000), std::nullopt, true, {}, save);
     if (suffix.contains(QLatin1String("dark")))
         budgetShot("budget-dark-sheet" + suffix, shootBudget(2000), QStringLiteral("#1F2126"), false, {}, save);
-    budgetShot("budget-typing" + suffix, shootBudget(2000), std::nullopt, false,
-               [](BoardCanvas& canvas) {
-                   // The first cost line's amount typed in.
-                   for (QGraphicsItem* item : canvas.boardScene().items()) {
-                       auto* block = dynamic_cast<BudgetItem*>(item);
-                       if (!block || block->rows().isEmpty()) continue;
-                       BudgetRowItem* first = nullptr;
-                       for (BudgetRowItem* row : block->rows())
-                           if (!first || row->pos().y() < first->pos().y()) first = row;
-                       canvas.activateWindow();
-                       if (!first->startEditing(QStringLiteral("amount"))) return;
-                       settle();
-                       for (QChar c : QStringLiteral("5.5")) {
-                           QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-                           QApplication::sendEvent(canvas.viewport(), &press);
-                       }
-                       return;
-                   }
-               },
-               save);
+    budgetShot("budget-typing" + suffix, shootBudget(2000), std::nullopt, false, typedInFirstLine("amount", "5.5"), save);
+    // An item typed on past the end of its cell.
+    budgetShot("budget-typing-long" + suffix, shootBudget(2000), std::nullopt, false,
+               typedInFirstLine("item", " and the harbour master's launch for the drone day"), save);
 }

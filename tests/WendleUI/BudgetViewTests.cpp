@@ -9,6 +9,7 @@
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Budget/BudgetItem.h"
+#include "WendleUI/Budget/BudgetLook.h"
 #include "WendleUI/Budget/BudgetSummary.h"
 #include "WendleUI/Budget/MoneyFieldItem.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -29,7 +30,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -979,4 +982,67 @@ TEST(BudgetItemLook, TheWordsFollowTheSheetsFillBeforeTheWindow) {
                    QUuid::createUuid());
         EXPECT_EQ(item->look(), BudgetLook::forAppearance(c.darkWords));
     }
+}
+
+// Text typed past the end of its cell stays inside the cell, its end (where
+// the caret is) in view, and Home brings its start back: drawn on, a long
+// item ran over the group and amount beside it, an amount over the receipt.
+TEST_F(BudgetViewTest, TextTypedPastItsCellStaysInsideIt) {
+    Budget budget = spending(std::nullopt, {std::nullopt});
+    budget.lines[0].text.clear();
+    open(budget);
+    ASSERT_TRUE(item());
+    lookAtSection(300);
+    const auto caretInScene = [](const QGraphicsTextItem& editor) {
+        const QTextCursor cursor = editor.textCursor();
+        const QTextLayout* layout = cursor.block().layout();
+        const double x = layout->position().x() + layout->lineForTextPosition(cursor.positionInBlock())
+                                                      .cursorToX(cursor.positionInBlock());
+        return editor.mapToScene(QPointF(x, 1)).x();
+    };
+    const struct {
+        const char* column;
+        QString keys;
+    } cells[] = {
+        {"item", QStringLiteral("Equipment crew and location hire for every one of the shoot days")},
+        {"amount", QStringLiteral("123456789012345678901234567890")},
+    };
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.column);
+        QGraphicsTextItem* editor = row(0)->startEditing(QString::fromLatin1(cell.column));
+        ASSERT_TRUE(editor);
+        const double home = editor->mapToScene(QPointF(0, 0)).x();
+        const double wide = editor->textWidth();
+        QTest::keyClicks(canvas.get(), cell.keys);
+        settle();
+        ASSERT_EQ(row(0)->editor(), editor);
+        ASSERT_GT(editor->document()->size().width(), wide) << "longer than its cell";
+        const QRectF seen = editor->mapToScene(editor->shape()).boundingRect();
+        const double room = BudgetLook::kRingRoom;
+        EXPECT_NEAR(seen.left(), home - room, 0.5);
+        EXPECT_NEAR(seen.right(), home + wide + room, 0.5);
+        EXPECT_TRUE(editor->flags() & QGraphicsItem::ItemClipsToShape) << "nothing drawn outside it";
+        const double caret = caretInScene(*editor);
+        EXPECT_GE(caret, home - 0.5);
+        EXPECT_LE(caret, home + wide + 0.5) << "the end typed is in view";
+        // The menu key opens the line's menu under the cell, not where the slid
+        // text begins (the amount's lies by the screen's edge, which moves its menu).
+        QTest::keyClick(canvas.get(), Qt::Key_Menu);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        const QPoint under = canvas->viewport()->mapToGlobal(canvas->mapFromScene(QPointF(home, 0)));
+        if (QLatin1String(cell.column) == QLatin1String("item")) {
+            EXPECT_NEAR(menu->pos().x(), under.x(), 6);
+        }
+        menu->close();
+        ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        canvas->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+        ASSERT_TRUE(waitFor([&] { return editor->hasFocus(); }));
+        QTest::keyClick(canvas.get(), Qt::Key_Home);
+        settle();
+        EXPECT_NEAR(caretInScene(*editor), home, 0.5) << "the start is back in view";
+        EXPECT_NEAR(editor->mapToScene(editor->shape()).boundingRect().left(), home - room, 0.5);
+    }
+    EXPECT_EQ(stored().lines[0].amount, 123456789012345678901234567890.0);
 }

@@ -84,10 +84,24 @@ TEST(BudgetMoney, TypedAmountsReadTheSameInEveryLocale) {
         {"\u0661\u0662\u0663", 123},               // Arabic-Indic digits
         {"\u0967\u0968", 12},                       // Devanagari digits
         {"\uff11\uff12\uff15", 125},                 // full-width digits, as typed through an input method
+        {"\uff11\uff12\uff0e\uff15", 12.5},         // and its full-width marks and signs
+        {"\uff11\uff12\uff0c\uff15", 12.5},
+        {"\uff11\uff0c\uff12\uff13\uff14\uff0e\uff15", 1234.5},
+        {"\uff0d\uff15\uff10\uff10", -500},
+        {"\uff08\uff12\uff15\uff10\uff09", -250},
+        {"\uffe5\uff0d\uff15", 5},                   // as a minus after the yen sign is
         {"\u0661\u066c\u0662\u0663\u0664\u066b\u0665", 1234.5},  // Arabic separators
         {"\u0661\u0662\u066b\u0663\u0664\u0665", 12.345},  // the Arabic decimal separator is never a group's
         {"\u06f1\u06f2\u066b\u06f5", 12.5},        // Persian digits
         {"\u00b2", std::nullopt},                   // a numeral that is no digit
+        {"0,25 kr.", 0.25},                          // the point of a currency's short name is no mark
+        {"1.234,50 kr.", 1234.5},
+        {"1\u00a0234,50 \u043b\u0432.", 1234.5},
+        {"Rs. 50", 50},
+        {"Rs.50", 50},
+        {"B/. 1,234.50", 1234.5},
+        {"$.50", 0.5},
+        {"(.5)", -0.5},
         {"1\u00bd", std::nullopt},
         {"99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
          "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
@@ -266,4 +280,21 @@ TEST(BudgetCsv, TextsThatLookLikeFormulasStayText) {
         EXPECT_EQ(rows[1 + i], (QStringList{"'" + risky[i], "Crew", "-12"})) << risky[i].toStdString();
     EXPECT_EQ(rows[1 + risky.size()], (QStringList{"A = B + C", " =not first", "5"}));
     EXPECT_TRUE(csv.endsWith("\nTotal,,-79\n"));
+}
+
+
+// The money text the budget shows reads back as its amount in every locale,
+// its currency's short name and all, as when it is copied into a field.
+TEST(BudgetMoney, ShownMoneyReadsBackInEveryLocale) {
+    const auto all = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(all.size(), 100);
+    for (const QLocale& locale : all) {
+        // The escudo writes its sign where the decimal mark goes ("1 234$50").
+        if (locale.territory() == QLocale::CapeVerde) continue;
+        const QString own = locale.currencySymbol(QLocale::CurrencyIsoCode);
+        for (double v : {1234.5, -1234.56, 0.25, 12.0, 987654321.0}) {
+            const QString text = Budget::money(v, own.isEmpty() ? QStringLiteral("USD") : own, true, locale);
+            EXPECT_EQ(Budget::amount(text, locale), v) << locale.name().toStdString() << " " << text.toStdString();
+        }
+    }
 }
