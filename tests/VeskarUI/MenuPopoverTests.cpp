@@ -96,6 +96,24 @@ protected:
         m.openCard(id).setCopying(p);
         cardSays(m, id, CardPart::copying);
     }
+    // "C1" checked against the working drive `target` (named "T7"): one red
+    // clip with no folder to go to yet.
+    Check1Result homelessClipFor(AppModel& m, const QString& target) {
+        Check1Result r = safeResult();
+        r.target = "T7";
+        r.targetUUID = target;
+        r.files = {popoverFile("A.MOV", Status::red)};
+        Check1Result::Group g;
+        g.camera = "Sony FX3";
+        g.day = "2024-05-03";
+        g.kind = MediaKind::video;
+        g.total = g.red = 1;
+        g.files = {"A.MOV"};
+        r.groups = {g};
+        setCheck(m, "C1", r);
+        EXPECT_TRUE(finished(m.openCard("C1").readFacts()));
+        return r;
+    }
     // A card with a file to copy, asking which of three plugged-in working drives it goes to.
     void askAmongThreeDrives(AppModel& m) {
         plugCard(m, "C1", "Card A");
@@ -560,19 +578,7 @@ TEST_F(MenuPopover, SettingUpFoldersFollowsTheCardsDriveOfTheSameName) {
     }
     m.standInChanged(AppModel::Field::mounts);
     m.copyTargets().choose("A", "C1");
-    Check1Result r = safeResult();
-    r.target = "T7";
-    r.targetUUID = "A";
-    r.files = {popoverFile("A.MOV", Status::red)};
-    Check1Result::Group g;
-    g.camera = "Sony FX3";
-    g.day = "2024-05-03";
-    g.kind = MediaKind::video;
-    g.total = g.red = 1;
-    g.files = {"A.MOV"};
-    r.groups = {g};
-    setCheck(m, "C1", r);
-    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    Check1Result r = homelessClipFor(m, "A");
     MenuPopoverView view(m, [] {});
     view.show();
     settle();
@@ -595,6 +601,33 @@ TEST_F(MenuPopover, SettingUpFoldersFollowsTheCardsDriveOfTheSameName) {
     QTest::mouseClick(setUp, Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));
     EXPECT_EQ(s(m.setup().folderSetup()->drive), "B");
+}
+
+// A working drive without a name of its own (a volume without a label) that
+// still needs its folder layout: the button that sets it up names it by the
+// folder it is mounted at, as the card page does, not "Set up 's folders…".
+TEST_F(MenuPopover, SettingUpANamelessDrivesFoldersNamesItByItsFolder) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    DriveRecord work = catalogueDrive(m.catalog(), "W1", "", DriveRole::working);
+    work.lastMount = "/media/someone/T7";
+    m.catalog().upsertDrive(work);
+    StandInDrives::records(m).push_back(work);
+    StandInDrives::mounts(m)["W1"] = space.volumeRoot() + "/T7";
+    m.standInChanged(AppModel::Field::mounts);
+    m.copyTargets().choose("W1", "C1");
+    homelessClipFor(m, "W1");
+    MenuPopoverView view(m, [] {});
+    view.show();
+    settle();
+    PopoverActions* actions = view.card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::target);
+    auto* setUp = actions->findChild<QAbstractButton*>("setUp");
+    ASSERT_TRUE(visible(setUp));
+    EXPECT_EQ(s(setUp->text()), "Set up T7's folders…");
+    QTest::mouseClick(setUp, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));
+    EXPECT_EQ(s(m.setup().folderSetup()->drive), "W1");
 }
 
 // A card only on this computer: the long answer wraps beside Eject and the
