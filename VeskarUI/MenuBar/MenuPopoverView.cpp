@@ -79,7 +79,6 @@ MenuPopoverView::MenuPopoverView(AppModel& model, std::function<void()> close, Q
     // Many drives plugged in make the column taller than the screen: it scrolls there.
     auto* columnScroll = new PopoverFormScroll(column_, this, PopoverFormScroll::BarRoom::whileScrolling);
     columnScroll->setObjectName(QStringLiteral("popoverColumnScroll"));
-    columnScroll->setFocusPolicy(Qt::NoFocus);
     columnScroll_ = columnScroll;
     stack->addWidget(columnScroll_);
 

@@ -1266,4 +1266,36 @@ TEST_F(MenuPopover, ItsSymbolsFollowTheAppearance) {
     }
 }
 
+// A form open in the popover: Tab goes from control to control of the form
+// and round again, never to the frame the form scrolls in, where nothing
+// shows the focus (and Space or an arrow would scroll the form away).
+TEST_F(MenuPopover, TabInAnOpenFormGoesOnlyFromControlToControl) {
+    AppModel& m = start();
+    sameDayCard(m, "Card A");
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
+    settle();
+    auto* sheet = popover.findChild<AddToShootSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !sheet->planning(); }));
+    settle();
+    popover.setAttribute(Qt::WA_KeyboardFocusChange);
+    auto* cancel = sheet->findChild<QWidget*>("cancelButton");
+    ASSERT_NE(cancel, nullptr);
+    cancel->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    QStringList walked;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        walked << (focus->objectName().isEmpty() ? QString(focus->metaObject()->className()) : focus->objectName());
+        EXPECT_TRUE(sheet->isAncestorOf(focus)) << "Tab went to " << s(walked.back()) << " after " << s(walked.join(u' '));
+        if (focus == cancel) break;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), cancel) << "Tab comes round to Cancel: " << s(walked.join(u' '));
+}
+
 }  // namespace
