@@ -123,6 +123,10 @@ void MenuPopoverView::orderTabs() {
     stops += TabPlaces::stopsIn(card_);
     stops += TabPlaces::stopsIn(drives_);
     stops += footStops_;
+    // The window leads them: Tab from the window itself (a fresh opening,
+    // nothing in it has the keyboard) goes to the top control, Backtab to
+    // the bottom one. A window that never takes the focus is left alone.
+    if (!stops.isEmpty()) QWidget::setTabOrder(window(), stops.front());
     for (qsizetype i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 

@@ -290,6 +290,34 @@ TEST_F(MenuPopover, TabFollowsThePartsThatCameWhileItShows) {
     EXPECT_TRUE(inOrder(names, {"messageOK", "openBoth", "stop", "openVeskar", "close"})) << s(names.join(u' '));
 }
 
+// A fresh opening: no control holds the keyboard unseen (Space presses
+// nothing), the first Tab goes to the top control and the first Backtab to
+// the bottom one, where Tab went from a hidden "Open Veskar" to "Close".
+TEST_F(MenuPopover, TheFirstTabOfAnOpeningGoesToTheTopControl) {
+    AppModel& m = start();
+    cardToCopy(m);
+    m.messages().put(ModelMessage::notice("The drive Work could not be read."));
+    int shown = 0;
+    m.hooks().windows.showWindow = [&] { ++shown; };
+    TrayPopover popover(m);
+    for (const auto& [key, first] : {std::pair{Qt::Key_Tab, "messageOK"}, std::pair{Qt::Key_Backtab, "close"}}) {
+        SCOPED_TRACE(first);
+        popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+        settle();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == nullptr || focus == &popover) << "held by " << s(focus->objectName());
+        QTest::keyClick(focus ? focus : &popover, Qt::Key_Space);
+        settle();
+        EXPECT_EQ(shown, 0);
+        ASSERT_TRUE(popover.isVisible());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &popover, key);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(s(QApplication::focusWidget()->objectName()), first);
+        popover.close();
+    }
+}
+
 // The keyboard stays on "Open both" when the copy's block is made again under
 // it: the copy ending on its result, which has that button too.
 TEST_F(MenuPopover, TheKeyboardStaysOnOpenBothWhenTheCopyEnds) {
