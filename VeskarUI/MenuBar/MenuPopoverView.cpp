@@ -18,11 +18,13 @@
 #include "VeskarUI/ShootSheets/SheetParts.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using PopoverColumn = PopoverPresenter::Column;
 
@@ -161,6 +163,15 @@ void MenuPopoverView::showForm() {
         formScroll_ = new PopoverFormScroll(form_, this);
         formSlot_->addWidget(formScroll_);
         emit formOpened();
+        // The form takes the keyboard at its first control, as its sheet does
+        // in a window of its own; once it shows (its layout shows it next).
+        QMetaObject::invokeMethod(this, [this, opened = formScroll_] {
+            if (!opened || opened != formScroll_ || opened->isAncestorOf(QApplication::focusWidget())) return;
+            const QList<QWidget*> stops = TabPlaces::stopsIn(opened);
+            const auto first = std::find_if(stops.begin(), stops.end(),
+                                            [](const QWidget* w) { return w->isVisible() && w->isEnabled(); });
+            if (first != stops.end()) (*first)->setFocus(Qt::OtherFocusReason);
+        }, Qt::QueuedConnection);
     }
 }
 

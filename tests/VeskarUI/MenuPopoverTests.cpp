@@ -30,6 +30,7 @@
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
 #include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "VeskarUI/ShootSheets/NewShootSheet.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 #include "RecordingStatusItem.h"
 #include "VeskarUI/StdText.h"
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -316,6 +318,31 @@ TEST_F(MenuPopover, TheFirstTabOfAnOpeningGoesToTheTopControl) {
         EXPECT_EQ(s(QApplication::focusWidget()->objectName()), first);
         popover.close();
     }
+}
+
+// Return on a fresh opening presses "New project…": the form that takes the
+// column's place has the keyboard at its first field, so typing goes into it,
+// where it went to no field at all.
+TEST_F(MenuPopover, AFormOpenedByReturnTakesTheTyping) {
+    AppModel& m = start();
+    sameDayCard(m, "Card A");
+    m.openCard("C1").setSameDayShoots({});
+    cardSays(m, "C1", CardPart::sameDayShoots);
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    settle();
+    ASSERT_NE(popover.view()->defaultButton(), nullptr);
+    ASSERT_EQ(s(popover.view()->defaultButton()->objectName()), "newProject");
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &popover, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return popover.findChild<NewShootSheet*>() != nullptr; }));
+    auto* sheet = popover.findChild<NewShootSheet*>();
+    ASSERT_TRUE(runUntil([&] { return sheet->isAncestorOf(QApplication::focusWidget()); }))
+        << "the keyboard is on " << s(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "nothing");
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, "Acme");
+    EXPECT_EQ(s(field->text()), "Acme");
 }
 
 // The keyboard stays on "Open both" when the copy's block is made again under
