@@ -18,11 +18,13 @@
 #include "VeskarUI/ShootSheets/SheetParts.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using PopoverColumn = PopoverPresenter::Column;
 
@@ -79,7 +81,6 @@ MenuPopoverView::MenuPopoverView(AppModel& model, std::function<void()> close, Q
     // Many drives plugged in make the column taller than the screen: it scrolls there.
     auto* columnScroll = new PopoverFormScroll(column_, this, PopoverFormScroll::BarRoom::whileScrolling);
     columnScroll->setObjectName(QStringLiteral("popoverColumnScroll"));
-    columnScroll->setFocusPolicy(Qt::NoFocus);
     columnScroll_ = columnScroll;
     stack->addWidget(columnScroll_);
 
@@ -124,6 +125,10 @@ void MenuPopoverView::orderTabs() {
     stops += TabPlaces::stopsIn(card_);
     stops += TabPlaces::stopsIn(drives_);
     stops += footStops_;
+    // The window leads them: Tab from the window itself (a fresh opening,
+    // nothing in it has the keyboard) goes to the top control, Backtab to
+    // the bottom one. A window that never takes the focus is left alone.
+    if (!stops.isEmpty()) QWidget::setTabOrder(window(), stops.front());
     for (qsizetype i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
@@ -158,6 +163,15 @@ void MenuPopoverView::showForm() {
         formScroll_ = new PopoverFormScroll(form_, this);
         formSlot_->addWidget(formScroll_);
         emit formOpened();
+        // The form takes the keyboard at its first control, as its sheet does
+        // in a window of its own; once it shows (its layout shows it next).
+        QMetaObject::invokeMethod(this, [this, opened = formScroll_] {
+            if (!opened || opened != formScroll_ || opened->isAncestorOf(QApplication::focusWidget())) return;
+            const QList<QWidget*> stops = TabPlaces::stopsIn(opened);
+            const auto first = std::find_if(stops.begin(), stops.end(),
+                                            [](const QWidget* w) { return w->isVisible() && w->isEnabled(); });
+            if (first != stops.end()) (*first)->setFocus(Qt::OtherFocusReason);
+        }, Qt::QueuedConnection);
     }
 }
 

@@ -86,7 +86,7 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
     case Block::target: {
         const std::optional<DriveRecord> setup = askCard(model_.card(id), &CardSession::needsFolderSetup);
         // Drives may share a name: the button sets up the one it names by its id.
-        return firstSameDay + u'\n' + (setup ? setup->uuid + u'=' + setup->name : QString());
+        return firstSameDay + u'\n' + (setup ? setup->uuid + u'=' + DriveList::shownName(*setup) : QString());
     }
     default: return {};
     }

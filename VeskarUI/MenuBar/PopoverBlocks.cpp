@@ -296,7 +296,7 @@ void PopoverActions::target(const DriveRecord& card) {
     const std::function<void()> close = close_;
     if (const std::optional<DriveRecord> drive = askCard(model_.card(id), &CardSession::needsFolderSetup)) {
         const DriveRecord d = *drive;
-        row->addWidget(button(true, PopoverPresenter::setUpTitle(d.name), QStringLiteral("setUp"), [m, d, close] {
+        row->addWidget(button(true, PopoverPresenter::setUpTitle(DriveList::shownName(d)), QStringLiteral("setUp"), [m, d, close] {
             close();
             m->setup().startFolderSetup(d, false);
         }, true));

@@ -12,6 +12,9 @@ constexpr int popoverFormScreenRoom = 24;
 
 PopoverFormScroll::PopoverFormScroll(QWidget* form, QWidget* parent, BarRoom room) : QScrollArea(parent), room_(room) {
     setObjectName(QStringLiteral("popoverFormScroll"));
+    // Tab goes from control to control of what it holds, never to the frame
+    // itself, where nothing would show the focus; it scrolls to the control.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);

@@ -14,6 +14,8 @@ TrayPopover::TrayPopover(AppModel& model, QWidget* parent)
     setObjectName(name);
     setWindowTitle(QStringLiteral("Veskar"));
     setAttribute(Qt::WA_TranslucentBackground);
+    // The window itself holds the keyboard while no control in it does.
+    setFocusPolicy(Qt::ClickFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -30,7 +32,12 @@ void TrayPopover::open(const QPoint& corner, const QRect& area, bool fromBottom,
     wasActive_ = false;
     // Each opening starts with Return on the card's default action, until the
     // user moves the focus with Tab.
-    if (!reopening_) setAttribute(Qt::WA_KeyboardFocusChange, false);
+    // No control has the keyboard then: the first Tab goes to the top one (the
+    // window leads the controls for Tab), and Space presses nothing.
+    if (!reopening_) {
+        setAttribute(Qt::WA_KeyboardFocusChange, false);
+        setFocus(Qt::OtherFocusReason);
+    }
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, !activate);
     adjustSize();

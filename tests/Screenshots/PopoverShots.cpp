@@ -231,6 +231,26 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         r.groups = {videoGroup(r, std::nullopt)};
         setCheck(s.m(), "C1", r);
     });
+    shoot("set-up-folders", [](PopoverScene& s) {
+        // Files no project folder is known for, going to a working drive
+        // without a name of its own nor a folder layout yet.
+        for (DriveRecord& d : StandInDrives::records(s.m())) {
+            if (d.uuid != "W1") continue;
+            d.name.clear();
+            d.lastMount = "/media/someone/T7";
+        }
+        s.plug({"C1", "W1"});
+        Check1Result r = result(3, 0);
+        r.target = "T7";
+        r.groups = {videoGroup(r, std::nullopt)};
+        setCheck(s.m(), "C1", r);
+        CardFacts facts;
+        facts.working = "W1";
+        facts.workingMount = "/media/W1";
+        facts.needsSetup = true;
+        s.m().openCard("C1").setFacts(facts);
+        cardSays(s.m(), "C1", CardPart::facts);
+    });
     shoot("clashes", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
         setCheck(s.m(), "C1", result(6, 0));

@@ -185,8 +185,8 @@ TEST_F(PopoverOnX11, OpenedByTheProgramItLeavesTheKeyboardWhereItWas) {
 }
 
 // Opened from the tray, the popover holds the keyboard: Tab walks its
-// buttons, Return presses "Eject", which closes it; the other program's
-// window hears none of these keys.
+// buttons, Return presses the one it is on ("Close"), which closes it; the
+// other program's window hears none of these keys.
 TEST_F(PopoverOnX11, OpenedFromTheTrayTabAndReturnWorkIt) {
     AppModel& m = start();
     safeCard(m);
@@ -200,14 +200,19 @@ TEST_F(PopoverOnX11, OpenedFromTheTrayTabAndReturnWorkIt) {
     ASSERT_EQ(popover->view()->defaultButton()->objectName(), "eject");
     EXPECT_NE(other.focused(), editor);
 
+    // No control has the keyboard yet: Tab goes to the top one, Eject, and
+    // Backtab from there round to the bottom one, Close.
     QWidget* first = QApplication::focusWidget();
     other.tap(keyTab);
     ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != first; }));
     QWidget* second = QApplication::focusWidget();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->window(), popover);
+    EXPECT_EQ(second->objectName(), "eject");
     other.tap(keyTab, true);
-    EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == first; }));
+    EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() != second; }));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "close");
 
     other.tap(keyReturn);
     ASSERT_TRUE(waitFor([&] { return !controller.isShown(); }));

@@ -30,6 +30,7 @@
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
 #include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "VeskarUI/ShootSheets/NewShootSheet.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 #include "RecordingStatusItem.h"
 #include "VeskarUI/StdText.h"
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -95,6 +97,24 @@ protected:
         p.bytesTotal = 1000;
         m.openCard(id).setCopying(p);
         cardSays(m, id, CardPart::copying);
+    }
+    // "C1" checked against the working drive `target` (named "T7"): one red
+    // clip with no folder to go to yet.
+    Check1Result homelessClipFor(AppModel& m, const QString& target) {
+        Check1Result r = safeResult();
+        r.target = "T7";
+        r.targetUUID = target;
+        r.files = {popoverFile("A.MOV", Status::red)};
+        Check1Result::Group g;
+        g.camera = "Sony FX3";
+        g.day = "2024-05-03";
+        g.kind = MediaKind::video;
+        g.total = g.red = 1;
+        g.files = {"A.MOV"};
+        r.groups = {g};
+        setCheck(m, "C1", r);
+        EXPECT_TRUE(finished(m.openCard("C1").readFacts()));
+        return r;
     }
     // A card with a file to copy, asking which of three plugged-in working drives it goes to.
     void askAmongThreeDrives(AppModel& m) {
@@ -270,6 +290,59 @@ TEST_F(MenuPopover, TabFollowsThePartsThatCameWhileItShows) {
     ASSERT_EQ(popover.view()->card()->actions()->block(), PopoverPresenter::Block::copyProgress);
     names = walk();
     EXPECT_TRUE(inOrder(names, {"messageOK", "openBoth", "stop", "openVeskar", "close"})) << s(names.join(u' '));
+}
+
+// A fresh opening: no control holds the keyboard unseen (Space presses
+// nothing), the first Tab goes to the top control and the first Backtab to
+// the bottom one, where Tab went from a hidden "Open Veskar" to "Close".
+TEST_F(MenuPopover, TheFirstTabOfAnOpeningGoesToTheTopControl) {
+    AppModel& m = start();
+    cardToCopy(m);
+    m.messages().put(ModelMessage::notice("The drive Work could not be read."));
+    int shown = 0;
+    m.hooks().windows.showWindow = [&] { ++shown; };
+    TrayPopover popover(m);
+    for (const auto& [key, first] : {std::pair{Qt::Key_Tab, "messageOK"}, std::pair{Qt::Key_Backtab, "close"}}) {
+        SCOPED_TRACE(first);
+        popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+        settle();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == nullptr || focus == &popover) << "held by " << s(focus->objectName());
+        QTest::keyClick(focus ? focus : &popover, Qt::Key_Space);
+        settle();
+        EXPECT_EQ(shown, 0);
+        ASSERT_TRUE(popover.isVisible());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &popover, key);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(s(QApplication::focusWidget()->objectName()), first);
+        popover.close();
+    }
+}
+
+// Return on a fresh opening presses "New project…": the form that takes the
+// column's place has the keyboard at its first field, so typing goes into it,
+// where it went to no field at all.
+TEST_F(MenuPopover, AFormOpenedByReturnTakesTheTyping) {
+    AppModel& m = start();
+    sameDayCard(m, "Card A");
+    m.openCard("C1").setSameDayShoots({});
+    cardSays(m, "C1", CardPart::sameDayShoots);
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    settle();
+    ASSERT_NE(popover.view()->defaultButton(), nullptr);
+    ASSERT_EQ(s(popover.view()->defaultButton()->objectName()), "newProject");
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &popover, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return popover.findChild<NewShootSheet*>() != nullptr; }));
+    auto* sheet = popover.findChild<NewShootSheet*>();
+    ASSERT_TRUE(runUntil([&] { return sheet->isAncestorOf(QApplication::focusWidget()); }))
+        << "the keyboard is on " << s(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "nothing");
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, "Acme");
+    EXPECT_EQ(s(field->text()), "Acme");
 }
 
 // The keyboard stays on "Open both" when the copy's block is made again under
@@ -560,19 +633,7 @@ TEST_F(MenuPopover, SettingUpFoldersFollowsTheCardsDriveOfTheSameName) {
     }
     m.standInChanged(AppModel::Field::mounts);
     m.copyTargets().choose("A", "C1");
-    Check1Result r = safeResult();
-    r.target = "T7";
-    r.targetUUID = "A";
-    r.files = {popoverFile("A.MOV", Status::red)};
-    Check1Result::Group g;
-    g.camera = "Sony FX3";
-    g.day = "2024-05-03";
-    g.kind = MediaKind::video;
-    g.total = g.red = 1;
-    g.files = {"A.MOV"};
-    r.groups = {g};
-    setCheck(m, "C1", r);
-    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    Check1Result r = homelessClipFor(m, "A");
     MenuPopoverView view(m, [] {});
     view.show();
     settle();
@@ -595,6 +656,33 @@ TEST_F(MenuPopover, SettingUpFoldersFollowsTheCardsDriveOfTheSameName) {
     QTest::mouseClick(setUp, Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));
     EXPECT_EQ(s(m.setup().folderSetup()->drive), "B");
+}
+
+// A working drive without a name of its own (a volume without a label) that
+// still needs its folder layout: the button that sets it up names it by the
+// folder it is mounted at, as the card page does, not "Set up 's folders…".
+TEST_F(MenuPopover, SettingUpANamelessDrivesFoldersNamesItByItsFolder) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    DriveRecord work = catalogueDrive(m.catalog(), "W1", "", DriveRole::working);
+    work.lastMount = "/media/someone/T7";
+    m.catalog().upsertDrive(work);
+    StandInDrives::records(m).push_back(work);
+    StandInDrives::mounts(m)["W1"] = space.volumeRoot() + "/T7";
+    m.standInChanged(AppModel::Field::mounts);
+    m.copyTargets().choose("W1", "C1");
+    homelessClipFor(m, "W1");
+    MenuPopoverView view(m, [] {});
+    view.show();
+    settle();
+    PopoverActions* actions = view.card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::target);
+    auto* setUp = actions->findChild<QAbstractButton*>("setUp");
+    ASSERT_TRUE(visible(setUp));
+    EXPECT_EQ(s(setUp->text()), "Set up T7's folders…");
+    QTest::mouseClick(setUp, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));
+    EXPECT_EQ(s(m.setup().folderSetup()->drive), "W1");
 }
 
 // A card only on this computer: the long answer wraps beside Eject and the
@@ -1231,6 +1319,38 @@ TEST_F(MenuPopover, ItsSymbolsFollowTheAppearance) {
             EXPECT_EQ(drawnLight(holder), want) << (p == &dark ? "in dark" : "back in light");
         }
     }
+}
+
+// A form open in the popover: Tab goes from control to control of the form
+// and round again, never to the frame the form scrolls in, where nothing
+// shows the focus (and Space or an arrow would scroll the form away).
+TEST_F(MenuPopover, TabInAnOpenFormGoesOnlyFromControlToControl) {
+    AppModel& m = start();
+    sameDayCard(m, "Card A");
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
+    settle();
+    auto* sheet = popover.findChild<AddToShootSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !sheet->planning(); }));
+    settle();
+    popover.setAttribute(Qt::WA_KeyboardFocusChange);
+    auto* cancel = sheet->findChild<QWidget*>("cancelButton");
+    ASSERT_NE(cancel, nullptr);
+    cancel->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    QStringList walked;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        walked << (focus->objectName().isEmpty() ? QString(focus->metaObject()->className()) : focus->objectName());
+        EXPECT_TRUE(sheet->isAncestorOf(focus)) << "Tab went to " << s(walked.back()) << " after " << s(walked.join(u' '));
+        if (focus == cancel) break;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), cancel) << "Tab comes round to Cancel: " << s(walked.join(u' '));
 }
 
 }  // namespace
