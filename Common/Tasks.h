@@ -15,9 +15,11 @@
 // The model's jobs are futures (QFuture<void>: a task). A task is finished once
 // its body has returned; asking it to stop (QFuture::cancel) only raises a flag
 // its body reads, so a stopped task still counts as running until its body
-// ends. Nothing here uses QFuture::then with a context object: that asserts
-// when the context goes first. Steps land through watchers owned by the model
-// instead, so a released model runs none of them.
+// ends. Nothing here uses QFuture::then: with a context object it asserts
+// when the context goes first, and on Qt 6.4 a continuation attached while
+// its future finishes on another thread runs twice, the second run crashing.
+// Steps land through watchers owned by the model instead, which are told of
+// an end once, so a released model runs none of them.
 namespace Tasks {
 
 using Task = QFuture<void>;

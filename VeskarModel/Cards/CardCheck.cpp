@@ -33,16 +33,23 @@ QStringList checkTargetKey(const std::vector<Check1::Target>& targets) {
 
 // The quick check against the targets, off the GUI thread, leaving out the
 // files settling could not read on either side.
-// `starts`, when given, is told first there (the quiet check's seam for tests).
+// `starts`, when given, is told first there (the quiet check's seam for tests);
+// `finish`, when given, finishes the result there.
 QFuture<Check1Result> quickCardCheck(CardServices& model, const QString& card, const std::vector<Check1::Target>& targets,
-                                     std::function<void(const QString&)> starts = {}) {
+                                     std::function<void(const QString&)> starts = {},
+                                     std::function<void(Check1Result&)> finish = {}) {
     CardServices* m = &model;
     const QSet<QString> unread = m->cardSessions().has(card, &CardSession::unreadable) ? *m->cardSessions().value(card, &CardSession::unreadable) : QSet<QString>{};
     const QSet<QString> uncheck = m->cardSessions().has(card, &CardSession::uncheckable) ? *m->cardSessions().value(card, &CardSession::uncheckable) : QSet<QString>{};
     Catalog* catalog = &m->catalog();
-    return QtConcurrent::run(&m->checkPool(), [catalog, card, targets, unread, uncheck, starts = std::move(starts)] {
+    // What follows the check runs in the same job, never as a continuation
+    // of its future (Common/Tasks.h).
+    return QtConcurrent::run(&m->checkPool(), [catalog, card, targets, unread, uncheck, starts = std::move(starts),
+                                               finish = std::move(finish)] {
         if (starts) starts(card);
-        return Check1::quick(*catalog, card, targets, unread, uncheck);
+        Check1Result result = Check1::quick(*catalog, card, targets, unread, uncheck);
+        if (finish) finish(result);
+        return result;
     });
 }
 
@@ -248,11 +255,10 @@ CardCheck::Task CardCheck::checkQuietly() {
             [m, card](QuietRun& run) {
                 // The quiet run finishes the groups in the same job as the check.
                 Catalog* catalog = &m->catalog();
-                return quickCardCheck(*m, card, run.targets, m->quietCheckStarts())
-                    .then(QtFuture::Launch::Inherit, [catalog, facts = m->groupFactsNow()](Check1Result result) {
-                        facts.finish(result, *catalog);
-                        return result;
-                    });
+                return quickCardCheck(*m, card, run.targets, m->quietCheckStarts(),
+                                      [catalog, facts = m->groupFactsNow()](Check1Result& result) {
+                                          facts.finish(result, *catalog);
+                                      });
             },
             [m, card, listing, number, doing](QuietRun& run, const QFuture<Check1Result>& f) {
                 try {

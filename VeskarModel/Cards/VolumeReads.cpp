@@ -168,19 +168,26 @@ void VolumeReads::waitsTurn(const QString& drive, const QString& mountPoint, con
 QFuture<std::exception_ptr> VolumeReads::scanOffThread(int64_t number, const QString& mountPoint,
                                                        const DriveScanner::Options& options, const WorkContext& work) {
     DriveScanner* scanner = &host_.scanner();
-    return QtConcurrent::run(&host_.userPool(),
-                             [scanner, mountPoint, options, work]() -> std::exception_ptr {
-                                 try {
-                                     scanner->scan(mountPoint, options, work);
-                                     return nullptr;
-                                 } catch (...) {
-                                     return std::current_exception();  // told on the GUI thread
-                                 }
-                             })
-        .then(this, [this, number](std::exception_ptr error) {
+    // One flow, not a continuation of the scan's future (Common/Tasks.h).
+    const auto ended = std::make_shared<QPromise<std::exception_ptr>>();
+    ended->start();
+    struct Scan {};
+    Flow<Scan>(this, host_.userPool(), QStringLiteral("reading the volume at ") + mountPoint)
+        .step(
+            [scanner, mountPoint, options, work](Scan&, const WorkContext&) -> std::exception_ptr {
+                try {
+                    scanner->scan(mountPoint, options, work);
+                    return nullptr;
+                } catch (...) {
+                    return std::current_exception();  // told on the GUI thread
+                }
+            },
+            [ended](Scan&, std::exception_ptr error) { ended->addResult(std::move(error)); })
+        .start([this, number, ended](Scan&, const FlowResult&) {
             scanning_.erase(number);
-            return error;
+            ended->finish();
         });
+    return ended->future();
 }
 
 DriveScanner::Options VolumeReads::cardReadOptions(const QString& card, const WorkContext& work) {

@@ -159,7 +159,8 @@ public:
     // it, it is read again soon (rescanSoon).
     void filesChanged();
     // It is read again quietly (DriveServices::readQuietly), spaced by the
-    // least interval between reads; while a card settles the change waits
+    // least interval between reads, on a timer child named "read after a
+    // change" (tests start it early); while a card settles the change waits
     // (takeDeferredChange).
     void rescanSoon();
     // Whether a change waited for the cards' settling (it no longer does).

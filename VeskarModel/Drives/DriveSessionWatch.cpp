@@ -103,10 +103,15 @@ void DriveSession::rescanSoon() {
     const double since = lastWatchScan_ ? services_.now().secondsSince(*lastWatchScan_) : interval;
     // A clock set back since the last read waits the interval, not the time it went back as well.
     const double delay = std::min(std::max(0.0, interval - since), std::max(0.0, interval));
-    QTimer::singleShot(qRound(delay * 1000), this, [this] {
+    auto* wait = new QTimer(this);
+    wait->setObjectName(QStringLiteral("read after a change"));
+    wait->setSingleShot(true);
+    connect(wait, &QTimer::timeout, this, [this, wait] {
+        wait->deleteLater();
         watchPending_ = false;
         readAfterChange();
     });
+    wait->start(qRound(delay * 1000));
 }
 
 void DriveSession::readAfterChange() {

@@ -105,18 +105,30 @@ void VolumeJudging::seenInRoots(bool drivesFresh, const Task& after) {
     const bool look = !host_.asleep();
     const WorkContext settings;
     using Sightings = std::vector<std::pair<QString, std::optional<VolumeSighting>>>;
-    const QFuture<Sightings> read =
-        QFuture<void>(after).then(&host_.userPool(), [allow, facts, catalog, anyVolume, look, settings] {
-            const WorkContext::Binding bound(settings);
-            Sightings seen;
-            for (const QString& path : VolumeRoots::entries()) {
-                if (allow && !allow(path)) continue;
-                std::optional<VolumeSighting> sighting;
-                if (look) sighting = VolumeSighting::look(path, *facts, *catalog, anyVolume);
-                seen.emplace_back(path, std::move(sighting));
-            }
-            return seen;
-        });
+    const auto listAndLook = [allow, facts, catalog, anyVolume, look, settings] {
+        const WorkContext::Binding bound(settings);
+        Sightings seen;
+        for (const QString& path : VolumeRoots::entries()) {
+            if (allow && !allow(path)) continue;
+            std::optional<VolumeSighting> sighting;
+            if (look) sighting = VolumeSighting::look(path, *facts, *catalog, anyVolume);
+            seen.emplace_back(path, std::move(sighting));
+        }
+        return seen;
+    };
+    // The wait lands here before the job starts: the mount watcher's thread
+    // ends it, and a continuation attached to it meanwhile would run twice
+    // (Common/Tasks.h). A wait that was cancelled lists nothing.
+    const auto listed = std::make_shared<QPromise<Sightings>>();
+    listed->start();
+    const QFuture<Sightings> read = listed->future();
+    struct Listing {};
+    Flow<Listing>(this, host_.userPool(), QStringLiteral("listing the volumes and looking at each"))
+        .await([after](Listing&) { return after; },
+               [](Listing&, const Task& waited) { return waited.isCanceled() ? FlowNext::end : FlowNext::go; })
+        .step([listAndLook](Listing&, const WorkContext&) { return listAndLook(); },
+              [listed](Listing&, Sightings seen) { listed->addResult(std::move(seen)); })
+        .start([listed](Listing&, const FlowResult&) { listed->finish(); });
     landLook(QFuture<void>(read), [this, read, drivesFresh, asked = unmountsTold_] {
         if (read.resultCount() == 0) return;
         QStringList paths;

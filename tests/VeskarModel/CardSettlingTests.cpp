@@ -380,29 +380,31 @@ TEST_F(CardSettling, DriveChangesWaitForTheSettle) {
 // Changes on the working drive are read at most once per least interval of
 // the model's clock: a change long after the last read is read at once, one
 // soon after waits for the rest of the interval; changes that arrive while a
-// read waits add none.
+// read waits add none. The interval is a minute, so no load lets a wait pass
+// before it is looked at; the test then passes it at once.
 TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
     REQUIRE_VOLUME(*card);
     REQUIRE_VOLUME(*work);
-    beforeStart = [](AppModel::Setup& setup) { setup.watchMinInterval = 1.0; };
+    beforeStart = [](AppModel::Setup& setup) { setup.watchMinInterval = 60.0; };
     AppModel& m = startQuiet();
     logVolumeFacts(record);
     record->calls.clear();
     ASSERT_TRUE(m.plugged(workId));
+    clock = Date::fromReference(clock.sinceReference + 300.0);  // long after the drive's first read
     m.plugged(workId)->filesChanged();
     ASSERT_TRUE(runUntil([&] { return readsOfWork() == 1; })) << "the first change is read at once";
     ASSERT_TRUE(finished(m.idle(), 30000));
 
     const struct {
         double since;  // model seconds since the last read
-        bool waits;    // the read waits for the rest of the interval
+        double waits;  // the rest of the interval the read waits for (0: none)
     } cases[] = {
-        {5.0, false},
-        {0.2, true},  // waits the 0.8 s left
-        {1.0, false},
+        {300.0, 0},
+        {12.0, 48.0},
+        {60.0, 0},
         // The clock set back an hour since the last read: it waits the
         // interval, not the hour as well.
-        {-3600.0, true},
+        {-3600.0, 60.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.since);
@@ -416,8 +418,12 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
         // for by then: those few turns are far shorter than the interval's rest.
         ASSERT_TRUE(drained());
         ASSERT_TRUE(finished(m.idle(), 30000) && drained());
-        if (c.waits) {
+        if (c.waits > 0) {
             EXPECT_EQ(readsOfWork(), before) << "too soon after the last read";
+            QTimer* wait = m.plugged(workId)->findChild<QTimer*>(QStringLiteral("read after a change"));
+            ASSERT_TRUE(wait && wait->isActive());
+            EXPECT_NEAR(wait->remainingTime() / 1000.0, c.waits, 10.0);
+            wait->start(0);  // the rest of the interval, over at once
             ASSERT_TRUE(runUntil([&] { return readsOfWork() > before; })) << "read once the interval is over";
         } else {
             EXPECT_EQ(readsOfWork(), before + 1) << "read at once";

@@ -54,6 +54,8 @@ TEST_F(Refresh, SelectionFallsBack) {
     const DriveRecord w = catalogueVolume(m.catalog(), work.mountPoint(), DriveRole::working);
     ASSERT_TRUE(finished(m.refreshOffThread()));
     EXPECT_EQ(m.selection(), QString("B2"));  // still a known drive
+    // No read of the drives begun before the selection goes may land after it.
+    ASSERT_TRUE(finished(m.idle()));
     m.setSelection(QString("GONE"));
     ASSERT_TRUE(finished(m.refreshOffThread()));
     EXPECT_EQ(m.selection(), w.uuid);
@@ -61,6 +63,7 @@ TEST_F(Refresh, SelectionFallsBack) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
     const DriveRecord c = catalogueVolume(m.catalog(), card.mountPoint(), DriveRole::card);
+    ASSERT_TRUE(finished(m.idle()));
     m.setSelection(std::nullopt);
     ASSERT_TRUE(finished(m.refreshOffThread()));
     EXPECT_EQ(m.selection(), c.uuid);

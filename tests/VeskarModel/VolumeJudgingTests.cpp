@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFutureInterface>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <atomic>
@@ -219,4 +220,24 @@ TEST_F(VolumeJudgingAlone, ADriveThatLooksLikeACardIsNeverStoredAsAWorkingOrBack
         EXPECT_EQ(host.catalog().drive(card.uuid)->role, DriveRole::card);
         EXPECT_EQ(host.reads, (std::vector<std::pair<QString, DriveRole>>{{card.uuid, DriveRole::card}}));
     }
+}
+
+// The start-up look waits for the volume notices to be listened to, and the
+// mount watcher's thread ends that wait. A look asked just as it does (the wait
+// marked over there, what follows it not yet run) lands once, and the volume
+// in the roots is asked about; it took the program down.
+TEST_F(VolumeJudgingAlone, AStartUpLookAskedAsTheNoticesBeginLandsOnce) {
+    const QString fresh = volume("FAKE-NEW");
+    QFutureInterface<void> listening;
+    listening.reportStarted();
+    // The watcher's thread, half-way through ending the wait.
+    listening.QFutureInterfaceBase::reportFinished();
+    judging.seenAtStartUp(listening.future());
+    listening.reportFinished();
+
+    ASSERT_TRUE(judging.lastLook());
+    ASSERT_TRUE(finished(*judging.lastLook()));
+    ASSERT_TRUE(questions.asked());
+    EXPECT_EQ(questions.asked()->mount, fresh);
+    EXPECT_TRUE(questions.waiting().empty());
 }

@@ -1,0 +1,68 @@
+// No code of the offload side follows a future with QFuture::then. On Qt 6.4 a
+// continuation attached while its future finishes on another thread (the
+// worker has marked it finished and not yet run what follows) runs twice, and
+// the second run crashes the program, as a card's check run again once a
+// working drive went did under load. What follows work runs in the same job,
+// or lands through a Flow (Common/Tasks.h).
+#include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "Layers/SourceTreeFile.h"
+
+#ifndef VESKAR_SOURCE_DIR
+#error "VESKAR_SOURCE_DIR must name the top of the source tree"
+#endif
+
+namespace {
+
+const QStringList kFoldersWithoutContinuations{QStringLiteral("Common"),      QStringLiteral("Platform"),
+                                  QStringLiteral("VeskarCore"),  QStringLiteral("VeskarModel"),
+                                  QStringLiteral("VeskarUI"),    QStringLiteral("VeskarApp"),
+                                  QStringLiteral("VeskarMediaReader")};
+
+// A continuation: `.then(` on a call's result, opening a line that goes on
+// from the one before, or handed a launch policy, a context, a pool or a lambda.
+// Members of our own called `then` (a refresh's, an ask's) are none of these.
+const QRegularExpression kFutureContinuation(
+    QString::fromLatin1(R"re(\)\s*\.then\s*\(|^\s*\.then\s*\(|\.then\s*\(\s*(QtFuture::|this\b|&|\[))re"));
+
+// Each line under `root`'s offload folders that follows a future, as "file:line"; comments are not code.
+QStringList futureContinuations(const QString& root) {
+    QStringList found;
+    for (const QString& folder : kFoldersWithoutContinuations) {
+        forEachSourceLine(QDir(root), folder, found, [&](const QString& file, int number, const QString& line) {
+            if (kFutureContinuation.match(line.section(QStringLiteral("//"), 0, 0)).hasMatch())
+                found << QStringLiteral("%1:%2").arg(file).arg(number);
+        });
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(NoFutureContinuations, NoOffloadCodeFollowsAFutureWithThen) {
+    const QStringList found = futureContinuations(QStringLiteral(VESKAR_SOURCE_DIR));
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+// The check itself, on a small tree: each form a continuation is written in is
+// named; our own members called `then`, comments and the planning side's folders are not.
+TEST(NoFutureContinuations, NamesEachContinuationAndNothingElse) {
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    writeSourceFile(tree.path() + "/VeskarModel/Cards/Read.cpp",
+                    "return QtConcurrent::run(pool, work)\n"
+                    "    .then(this, [](int n) { return n; });\n"
+                    "QFuture<void>(after).then(&pool, [] {});\n"
+                    "read.then(QtFuture::Launch::Inherit, [](int n) { return n; });\n"
+                    "drawn.then([](const Paper& p) { return p.bytes; });\n"
+                    "// read().then(this, ...) would follow it\n"
+                    "if (ask.then) ask.then();\n"
+                    "return refresh_.then(std::move(then));\n");
+    writeSourceFile(tree.path() + "/WendleUI/Paper.cpp", "return drawn.then([](const Paper& p) { return p.bytes; });\n");
+    EXPECT_EQ(futureContinuations(tree.path()), (QStringList{"VeskarModel/Cards/Read.cpp:2", "VeskarModel/Cards/Read.cpp:3",
+                                                       "VeskarModel/Cards/Read.cpp:4", "VeskarModel/Cards/Read.cpp:5"}));
+}
