@@ -20,6 +20,7 @@ namespace {
 constexpr double kBarButton = 22;
 constexpr double kBarGap = 8;
 constexpr double kKeyStep = 1;  // seconds a key steps the track
+constexpr double kLeastTrack = 40;  // narrower, the track could hardly be dragged
 QFont videoBarFont() { return planningFont(11, QFont::DemiBold); }
 }  // namespace
 
@@ -71,9 +72,17 @@ QRectF VideoBarItem::soundRect() const {
     return QRectF(width_ - kBarGap - kBarButton, (kHeight - kBarButton) / 2, kBarButton, kBarButton);
 }
 
+// On a narrow video (the narrowest card) the two times leave the track no
+// room to be dragged and would run over the buttons: the bar then shows none,
+// and the track takes their room. The bubble still says the time while dragged.
+bool VideoBarItem::timesShown() const {
+    return soundRect().left() - playRect().right() - 4 * kBarGap - 2 * timeTextWidth() >= kLeastTrack;
+}
+
 QRectF VideoBarItem::trackRect() const {
-    const double left = playRect().right() + kBarGap + timeTextWidth() + kBarGap;
-    const double right = soundRect().left() - kBarGap - timeTextWidth() - kBarGap;
+    const double times = timesShown() ? timeTextWidth() + kBarGap : 0;
+    const double left = playRect().right() + kBarGap + times;
+    const double right = soundRect().left() - kBarGap - times;
     return QRectF(left, (kHeight - kBarButton) / 2, std::max(1.0, right - left), kBarButton);
 }
 
@@ -103,14 +112,16 @@ void VideoBarItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     const VideoControl::Clock& clock = control_.clock();
     const double time = at_ ? *at_ : clock.time;
     p.setFont(videoBarFont());
-    p.setPen(Qt::white);
-    const double textWidth = timeTextWidth();
-    p.drawText(QRectF(play.right() + kBarGap, 0, textWidth, kHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               VideoControl::minutesSecondsText(time));
     const QRectF track = trackRect();
-    p.setPen(QColor(255, 255, 255, 191));
-    p.drawText(QRectF(track.right() + kBarGap, 0, textWidth, kHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               VideoControl::minutesSecondsText(clock.length));
+    if (timesShown()) {
+        const double textWidth = timeTextWidth();
+        p.setPen(Qt::white);
+        p.drawText(QRectF(play.right() + kBarGap, 0, textWidth, kHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   VideoControl::minutesSecondsText(time));
+        p.setPen(QColor(255, 255, 255, 191));
+        p.drawText(QRectF(track.right() + kBarGap, 0, textWidth, kHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   VideoControl::minutesSecondsText(clock.length));
+    }
 
     // The track: rail, progress, knob, and the bubble while dragged.
     const double w = track.width();

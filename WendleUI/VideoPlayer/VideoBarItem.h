@@ -68,6 +68,7 @@ private:
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void dragTo(double x);
     double timeTextWidth() const;
+    bool timesShown() const;
     void setWatching(bool on);
 
     VideoControl& control_;

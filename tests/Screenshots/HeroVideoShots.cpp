@@ -108,7 +108,8 @@ void heroVideoStates(const QString& suffix, const std::function<void(QWidget&, c
     m.videos().findBestFrames();
     sheet(QStringLiteral("video-sheet-searching"));
     frames->open();
-    for (int i = 0; i < 20; ++i) settle();
+    // The frames found land from the search's thread, however late a busy machine runs it.
+    spinUntil([&] { return m.videos().video() && m.videos().video()->report.has_value(); });
     m.videos().setVideoLoopPicked({3});
     sheet(QStringLiteral("video-sheet-frames"));
     m.videos().startVideo(movie("Broken.mov"), empty.id, std::nullopt, true);

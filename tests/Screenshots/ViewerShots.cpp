@@ -98,6 +98,17 @@ void pictureViewerStates(const QString& suffix, const std::function<void(QWidget
         });
         save(root, name + suffix);
     }
+    // A section title far longer than the room beside the close button.
+    m.update(board.id, [](Board& b) {
+        b.sections.front().title = QStringLiteral("Moodboard for the harbour launch film, second unit, dawn and dusk "
+                                                  "exteriors along the north quay and the old lighthouse");
+    });
+    m.shots().setViewer(Viewer{board.id, framed.id});
+    settleViewerUntil([&] {
+        viewer->picture()->repaint();
+        return viewer->picture()->showedPicture();
+    });
+    save(root, "viewer-long-title" + suffix);
     m.shots().setViewer(std::nullopt);
     settleEasing();
 }

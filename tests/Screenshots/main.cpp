@@ -284,6 +284,12 @@ int main(int argc, char** argv) {
              tileStates(suffix, save);
              cropAndColourStates(suffix, save);
          }},
+        {"videos",
+         [](const QString& suffix) {
+             heroVideoStates(suffix, save);
+             playingVideoStates(suffix, save);
+             pictureViewerStates(suffix, save);
+         }},
         {"board-screen", [](const QString& suffix) { boardScreenStates(suffix, folder, save); }},
         {"search", [](const QString& suffix) { searchStates(suffix, save); }},
         {"trash", [](const QString& suffix) { trashAndColourStates(suffix, save); }},

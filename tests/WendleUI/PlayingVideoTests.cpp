@@ -18,6 +18,7 @@
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/VideoPlayer/PlayingVideoItem.h"
+#include "WendleUI/Canvas/CardSizing.h"
 #include "WendleUI/VideoPlayer/VideoBarItem.h"
 #include "WendleUI/VideoPlayer/VideoButtonItem.h"
 #include "WendleUI/VideoPlayer/VideoPillItem.h"
@@ -319,6 +320,36 @@ TEST_F(PlayingVideoTest, TheBarShowsLongTimesWhole) {
                   metrics.horizontalAdvance(VideoControl::minutesSecondsText(control->clock().time)));
         EXPECT_GE(bar.soundRect().left() - gap - (bar.trackRect().right() + gap),
                   metrics.horizontalAdvance(VideoControl::minutesSecondsText(control->clock().length)));
+    }
+}
+
+// On the narrowest video card the times do not fit beside a track: the
+// buttons are drawn as on a wide card, with no time over them, and the track
+// keeps room to be dragged, a long film's as a short one's.
+TEST_F(PlayingVideoTest, TheNarrowestCardsBarKeepsItsButtonsClearAndItsTrackWide) {
+    const auto drawn = [](VideoBarItem& bar, double width) {
+        QImage image(int(width), int(VideoBarItem::kHeight), QImage::Format_ARGB32);
+        image.fill(Qt::darkGreen);
+        QPainter p(&image);
+        bar.paint(&p, nullptr, nullptr);
+        return image;
+    };
+    const auto box = [](const QImage& image, const QRectF& rect) { return image.copy(rect.toAlignedRect()); };
+    for (const double length : {8.0, 754.0, 6000.0}) {  // 0:08, 12:34, 100:00
+        SCOPED_TRACE(length);
+        std::shared_ptr<VideoControl> control = VideoControl::make(dir.filePath("narrow.mp4"), length);
+        control->seek(length * 0.6);
+        VideoBarItem narrow(nullptr, *control);
+        narrow.setWidth(CardSizing::kMinWidth);
+        VideoBarItem wide(nullptr, *control);
+        wide.setWidth(400);
+        const QImage narrowImage = drawn(narrow, CardSizing::kMinWidth);
+        const QImage wideImage = drawn(wide, 400);
+        EXPECT_TRUE(box(narrowImage, narrow.soundRect()) == box(wideImage, wide.soundRect()));
+        EXPECT_TRUE(box(narrowImage, narrow.playRect()) == box(wideImage, wide.playRect()));
+        EXPECT_GE(narrow.trackRect().width(), 40);
+        EXPECT_GE(narrow.trackRect().left(), narrow.playRect().right());
+        EXPECT_LE(narrow.trackRect().right(), narrow.soundRect().left());
     }
 }
 
