@@ -340,6 +340,12 @@ TEST_F(FolderPage, ARunThroughTheComputerFolder) {
         EXPECT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drives are read again
         settle();
         if (!m.setup().folderSetup() || !w.wizard()) return nullptr;
+        // The set-up is the intro's third step, and its dots say so.
+        auto* dots = w.questions() ? w.questions()->findChild<StepDots*>("stepDots") : nullptr;
+        EXPECT_TRUE(dots && dots->isVisible());
+        if (dots) {
+            EXPECT_EQ(s(dots->accessibleName()), "Step 3 of 3");
+        }
         m.setup().setupPlace(AppModel::FolderSetup::Place::top());
         m.setup().setupUse();
         settle();

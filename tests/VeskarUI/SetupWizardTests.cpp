@@ -176,6 +176,8 @@ TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
         EXPECT_EQ(s(q->nextButton()->text()), s(c.next));
         EXPECT_TRUE(q->nextButton()->isEnabled());
         EXPECT_EQ(w.wizard()->keys()->defaultButton(), q->nextButton());
+        EXPECT_FALSE(q->findChild<QWidget*>("stepDots") && q->findChild<QWidget*>("stepDots")->isVisible())
+            << "the intro's dots only in a set-up opened from it";
         EXPECT_EQ(s(w.wizard()->title()), c.edit ? "FAKE-SSD folder setup" : "Set up FAKE-SSD");
         switch (c.page) {
         case Page::place: EXPECT_TRUE(qobject_cast<PlacePage*>(q->page())); break;
