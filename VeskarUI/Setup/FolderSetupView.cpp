@@ -8,6 +8,8 @@
 #include "VeskarUI/Setup/QuestionsStep.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 using Step = AppModel::FolderSetup::Step;
@@ -52,4 +54,17 @@ void FolderSetupView::present(const AppModel::FolderSetup& f) {
         return;
     }
     step_->present(f);
+}
+
+// A name field leaves Return unused, and it reaches the frame: the page goes
+// on as its default button would, and stays while that button is disabled.
+void FolderSetupView::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        qobject_cast<QLineEdit*>(focusWidget())) {
+        if (SetupButton* b = keys_->defaultButton()) b->click();
+        event->accept();
+        return;
+    }
+    SetupFrame::keyPressEvent(event);
 }

@@ -12,7 +12,7 @@ class ButtonKeys;
 // The folder set-up in its 980 × 740 frame ("Set up <drive>", or "<drive>
 // folder setup" for an edit): the step the record is at, made anew when the
 // step changes and told of every other change. Return and Escape press the
-// step's default and cancel buttons.
+// step's default and cancel buttons; Return typed in a name field goes on too.
 class FolderSetupView : public SetupFrame {
     Q_OBJECT
 public:
@@ -21,6 +21,9 @@ public:
     void present(const AppModel::FolderSetup& f);
     SetupPage* step() const { return step_; }
     ButtonKeys* keys() const { return keys_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Which view shows a record: the questions, the top folder, the done step,

@@ -1,5 +1,7 @@
 #include "VeskarUI/Setup/QuestionsStep.h"
 
+#include "VeskarModel/Setup/IntroFlow.h"
+#include "VeskarUI/Intro/StepDots.h"
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SymbolLabel.h"
@@ -34,6 +36,10 @@ QuestionsStep::QuestionsStep(AppModel& model, QWidget* parent) : SetupPage(paren
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(10);
+    // The set-up from the intro is its third step.
+    dots_ = new StepDots(3, StepDots::totalFor(model_.introFlow().introLastPages().size()), this);
+    dots_->hide();
+    bar->addWidget(dots_);
     auto* lock = new SymbolLabel(QStringLiteral("lock.fill"),
                                  [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 10, this);
     safety_ = inkLabel(QString(), Look::font(11.5), Look::secondary, this);
@@ -107,6 +113,7 @@ void QuestionsStep::present(const AppModel::FolderSetup& f) {
     preview_->present(f);
 
     const WizardTexts::LeadingButton leading = WizardTexts::leadingButton(f);
+    dots_->setVisible(f.fromIntro);
     back_->setVisible(leading == WizardTexts::LeadingButton::back);
     cancel_->setVisible(leading == WizardTexts::LeadingButton::cancel);
     const QString title = WizardTexts::trailingTitle(f);

@@ -9,10 +9,12 @@ class NextProjectPreview;
 class QLabel;
 class QVBoxLayout;
 class SetupButton;
+class StepDots;
 class StepsBar;
 
 // The question pages of the folder set-up: the steps bar, the current page,
-// and the bottom bar with the promise and the buttons (Back or Cancel, and
+// and the bottom bar with the intro's dots (a set-up opened from the intro),
+// the promise and the buttons (Back or Cancel, and
 // Continue or Save, disabled while the page has problems); beside them the
 // preview column.
 class QuestionsStep : public SetupPage {
@@ -38,6 +40,7 @@ private:
     QVBoxLayout* pageSlot_;
     QPointer<SetupPage> page_;
     std::optional<AppModel::FolderSetup::Page> shown_;
+    StepDots* dots_;
     QLabel* safety_;
     SetupButton *back_, *cancel_, *next_;
     // The sample card of the preview: it lasts while the question pages show.

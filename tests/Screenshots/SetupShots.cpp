@@ -142,7 +142,10 @@ void setupStates(const QString& suffix, const std::function<void(QWidget&, const
     m.setup().setupPlace(AppModel::FolderSetup::Place::newFolder("Clients"));
     for (Page p : {Page::grouping, Page::name, Page::inside, Page::review}) m.setup().setupGo(p);
     shot("setup-review-new", [](AppModel::FolderSetup&) {});
+    // Opened from the intro: its step dots at the left of the bottom bar.
+    shot("setup-review-from-intro", [](AppModel::FolderSetup& f) { f.fromIntro = true; });
     shot("setup-review-save-error", [](AppModel::FolderSetup& f) {
+        f.fromIntro = false;
         f.error = QStringLiteral("Not saved: the catalog couldn't be written (disk I/O error).");
     });
     shot("setup-review-problems", [](AppModel::FolderSetup& f) {

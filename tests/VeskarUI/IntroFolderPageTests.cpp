@@ -320,33 +320,56 @@ TEST_F(FolderPage, OutsideTheIntroCancelAndEscape) {
 TEST_F(FolderPage, ARunThroughTheComputerFolder) {
     AppModel& m = started();
     SetupWindow w(m);
-    m.introFlow().startIntro(false);
-    settle();
-    click(page<WelcomeStep>(w)->buttons()->next());
-    settle();
-    click(page<AccessStep>(w)->buttons()->next());
-    settle();
-    click(page<DriveStep>(w)->computerRow());
-    click(page<DriveStep>(w)->forward());
-    settle();
-    ASSERT_TRUE(page<ComputerFolderStep>(w));
-    click(page<ComputerFolderStep>(w)->create());
-    settle();
-    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drives are read again
-    settle();
-    ASSERT_TRUE(m.setup().folderSetup());
-    ASSERT_TRUE(w.wizard());
-    m.introFlow().finishIntro();
-    m.setup().editShown([&](AppModel::FolderSetup& f) { f.step = AppModel::FolderSetup::Step::done; });
-    m.standInChanged(AppModel::Field::folderSetup);
-    settle();
-    auto* end = w.step<AllSetStep>();
+    // Through the intro onto a folder on this computer, to the all-set page at the end of its set-up.
+    const auto allSet = [&](const QString& name) -> AllSetStep* {
+        m.introFlow().startIntro(true);
+        settle();
+        click(page<WelcomeStep>(w)->buttons()->next());
+        settle();
+        click(page<AccessStep>(w)->buttons()->next());
+        settle();
+        click(page<DriveStep>(w)->computerRow());
+        click(page<DriveStep>(w)->forward());
+        settle();
+        EXPECT_TRUE(page<ComputerFolderStep>(w));
+        if (!page<ComputerFolderStep>(w)) return nullptr;
+        m.computerFolders().setComputerName(name);
+        settle();
+        click(page<ComputerFolderStep>(w)->create());
+        settle();
+        EXPECT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drives are read again
+        settle();
+        if (!m.setup().folderSetup() || !w.wizard()) return nullptr;
+        // The set-up is the intro's third step, and its dots say so.
+        auto* dots = w.questions() ? w.questions()->findChild<StepDots*>("stepDots") : nullptr;
+        EXPECT_TRUE(dots && dots->isVisible());
+        if (dots) {
+            EXPECT_EQ(s(dots->accessibleName()), "Step 3 of 3");
+        }
+        m.setup().setupPlace(AppModel::FolderSetup::Place::top());
+        m.setup().setupUse();
+        settle();
+        return w.step<AllSetStep>();
+    };
+    auto* end = allSet(QStringLiteral("Footage"));
     ASSERT_TRUE(end);
     ASSERT_TRUE(end->page());
     ASSERT_TRUE(end->page()->drivePanel());
     EXPECT_TRUE(texts(end->page()->drivePanel()).contains("New projects on Footage"));
     click(end->page()->forward());
     EXPECT_FALSE(m.setup().folderSetup());
+
+    // "Change…" opens the layout just saved again, to be changed, in the same window.
+    end = allSet(QStringLiteral("Footage 2"));
+    ASSERT_TRUE(end && end->page() && end->page()->change());
+    const QString drive = m.setup().folderSetup()->drive;
+    click(end->page()->change());
+    settle();
+    ASSERT_TRUE(m.setup().folderSetup());
+    EXPECT_EQ(m.setup().folderSetup()->drive, drive);
+    EXPECT_TRUE(m.setup().folderSetup()->fromSettings);
+    ASSERT_TRUE(w.questions());
+    EXPECT_EQ(w.questions()->nextButton()->text(), "Save setup");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "VeskarUI/Kit/ButtonKeys.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/NameField.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Kit/SetupError.h"
@@ -20,6 +21,7 @@
 #include "VeskarUI/Setup/DoneStep.h"
 #include "VeskarUI/Setup/FolderSetupView.h"
 #include "VeskarUI/Setup/GroupingPage.h"
+#include "VeskarUI/Setup/InsideFolderRow.h"
 #include "VeskarUI/Setup/InsidePage.h"
 #include "VeskarUI/Setup/NamePage.h"
 #include "VeskarUI/Setup/PlacePage.h"
@@ -36,6 +38,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
 #include <QFile>
 #include <QProcess>
 #include <QScrollArea>
@@ -173,6 +176,8 @@ TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
         EXPECT_EQ(s(q->nextButton()->text()), s(c.next));
         EXPECT_TRUE(q->nextButton()->isEnabled());
         EXPECT_EQ(w.wizard()->keys()->defaultButton(), q->nextButton());
+        EXPECT_FALSE(q->findChild<QWidget*>("stepDots") && q->findChild<QWidget*>("stepDots")->isVisible())
+            << "the intro's dots only in a set-up opened from it";
         EXPECT_EQ(s(w.wizard()->title()), c.edit ? "FAKE-SSD folder setup" : "Set up FAKE-SSD");
         switch (c.page) {
         case Page::place: EXPECT_TRUE(qobject_cast<PlacePage*>(q->page())); break;
@@ -201,6 +206,43 @@ TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
     w.key(Qt::Key_Escape);
     EXPECT_FALSE(m.setup().folderSetup());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
+}
+
+// Return typed in a name field goes on, as the page's default button would,
+// and only while that button is enabled.
+TEST_F(SetupWizard, ReturnInANameFieldPressesContinueOnlyWhileItIsEnabled) {
+    AppModel& m = startWithDrive();
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+    m.setup().setupPlace(AppModel::FolderSetup::Place::newFolder("Clients"));
+    SetupWindow w(m);
+    auto* place = w.page<PlacePage>();
+    ASSERT_TRUE(place);
+    QLineEdit* field = place->nameField();
+    ASSERT_TRUE(field->isVisible());
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    w.type("   ");
+    ASSERT_FALSE(w.questions()->nextButton()->isEnabled());
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(setup().page, Page::place) << "a disabled Continue stays unpressed";
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    field->selectAll();
+    w.type("Jobs");
+    ASSERT_TRUE(w.questions()->nextButton()->isEnabled());
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(setup().place, AppModel::FolderSetup::Place::newFolder("Jobs"));
+    EXPECT_EQ(setup().page, Page::grouping);
+
+    // A folder's name on the Inside page, and the keypad's Enter, the same.
+    m.setup().setupGo(Page::inside);
+    QCoreApplication::processEvents();
+    auto* inside = w.page<InsidePage>();
+    ASSERT_TRUE(inside);
+    ASSERT_FALSE(inside->rows().empty());
+    inside->rows()[0]->nameField()->setFocus(Qt::MouseFocusReason);
+    w.key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(setup().page, Page::review);
 }
 
 TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
