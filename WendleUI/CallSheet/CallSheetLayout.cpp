@@ -91,7 +91,9 @@ std::vector<DayCell> dayCells(const QString& text, double width, const Facts& fa
     for (const QString& piece : text.split(QLatin1Char('\n')))
         if (const QString line = trimmedSpacesAndTabs(piece); !line.isEmpty()) lines << line;
     const int columns = std::max(1, static_cast<int>(std::floor((width + dayGap) / (dayColumn + dayGap))));
-    const double columnWidth = std::max(dayColumn, (width - dayGap * (columns - 1)) / columns);
+    // Columns at least 130 wide where there is room for one; a narrower cell
+    // has one column as wide as it is, the lines wrapping inside it.
+    const double columnWidth = std::max(1.0, (width - dayGap * (columns - 1)) / columns);
     std::vector<DayCell> cells;
     double top = 0, rowBottom = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -43,7 +43,10 @@ void callSheetStates(const QString& suffix, const std::function<void(QWidget&, c
     auto store = shotStore(dir);
     const Board plain = callSheetBoard(QStringLiteral("Harbour shoot"), std::nullopt);
     const Board dark = callSheetBoard(QStringLiteral("Night shoot"), QStringLiteral("#2B3440"));
-    store->saveBoards({plain, dark});
+    // Sized down to the narrowest a section goes: the days wrap beside the labels.
+    Board narrow = callSheetBoard(QStringLiteral("Pier pickups"), std::nullopt);
+    narrow.sections[0].width = 240;
+    store->saveBoards({plain, dark, narrow});
     WendleModel m(store);
     WendleRootView root(m);
     root.resize(1280, 900);
@@ -66,6 +69,8 @@ void callSheetStates(const QString& suffix, const std::function<void(QWidget&, c
     m.setActiveBox(std::nullopt);
     at(dark);
     save(root, "call-sheet-dark-fill" + suffix);
+    at(narrow);
+    save(root, "call-sheet-narrowest" + suffix);
     at(plain);
     for (const CallSheetRow& row : callSheetRows()) m.sections().removeRow(row.key, section, plain.id);
     settle();

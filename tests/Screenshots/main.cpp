@@ -291,6 +291,7 @@ int main(int argc, char** argv) {
              pictureViewerStates(suffix, save);
          }},
         {"board-screen", [](const QString& suffix) { boardScreenStates(suffix, folder, save); }},
+        {"call-sheet", [](const QString& suffix) { callSheetStates(suffix, save); }},
         {"search", [](const QString& suffix) { searchStates(suffix, save); }},
         {"trash", [](const QString& suffix) { trashAndColourStates(suffix, save); }},
         {"documents", [](const QString& suffix) { documentViewerStates(suffix, save); }},

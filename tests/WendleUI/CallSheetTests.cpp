@@ -2,6 +2,7 @@
 
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleCore/Layout/SectionSnap.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleUI/CallSheet/CallSheetItem.h"
@@ -680,6 +681,29 @@ TEST_F(CallSheetTest, AWeekdayWarningWrapsInsideItsCell) {
     EXPECT_LE(at.bottom(), days.rect.bottom() + 0.01);
     // The warning's second line is drawn inside the cell.
     EXPECT_GT(inkIn(drawnSheet(), QRectF(at.left(), warningTop + warning.height() + 2, at.width(), warning.height() - 2)), 0);
+}
+
+// A section sized down to its narrowest leaves its days less room than one
+// column of cells would like: the one column takes the room there is, the
+// day lines wrapping inside it, instead of running past the section's edge
+// and being cut off there.
+TEST_F(CallSheetTest, DayCellsOfTheNarrowestSectionStayInsideIt) {
+    BoardSection section = logisticsSection(TextMap{{QStringLiteral("days"),
+                                                     QStringLiteral("Wed 18 Nov \u00B7 call 5:10 am \u00B7 studio 2")}});
+    section.width = SectionSnap::kMinWidth;
+    open(section);
+    const CallSheetLayout::PlacedRow& days = row("days");
+    const QRectF words = days.wordsRect();
+    ASSERT_LT(words.width(), CallSheetLayout::dayColumn);
+    const auto cells = CallSheetLayout::dayCells(days.value, words.width(), sheet()->shown().facts);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_LE(cells.front().rect.right(), words.width() + 0.01);
+    const QRectF cell = cells.front().rect.translated(words.topLeft());
+    EXPECT_LE(cell.bottom(), days.rect.bottom() + 0.01);
+    // Nothing right of the words' column, and the cell's words drawn.
+    const QImage drawn = drawnSheet();
+    EXPECT_EQ(inkIn(drawn, QRectF(words.right() + 1, days.rect.top() + 3, days.rect.right() - words.right() - 3, days.rect.height() - 6)), 0);
+    EXPECT_GT(inkIn(drawn, cell.intersected(words)), 0);
 }
 
 // A link pasted as a location has no place to break: it wraps inside the
