@@ -285,7 +285,7 @@ QString toCopyDetail(const Check1Result& result, const std::optional<FolderTempl
     if (green.count > 0)
         text += QStringLiteral(" The other ") + number(green.count) + u' ' + plural(green.count, "is", "are") +
                 QStringLiteral(" already") +
-                (green.where ? green.inWhere() : QStringLiteral(" on ") + result.onWhat()) + u'.';
+                (green.where ? green.inWhere() : QStringLiteral(" on ") + copiesOn(result)) + u'.';
     return text;
 }
 

@@ -311,9 +311,9 @@ TEST_F(CardStatus, DetailNamesTheCopiesFolderThroughTheLayout) {
 }
 
 // A card checked against one drive while its copies are on another (a drive
-// picked for the next copy while one ran): the safe detail names the drives
-// that hold the checked copies, not every drive the card was checked against.
-TEST_F(CardStatus, SafeDetailNamesOnlyTheDrivesHoldingTheCopies) {
+// picked for the next copy while one ran): the detail names the drives that
+// hold the checked copies, not every drive the card was checked against.
+TEST_F(CardStatus, DetailNamesOnlyTheDrivesHoldingTheCopies) {
     struct Case {
         const char* what;
         QStringList matches;    // the copy on the target, if any
@@ -334,6 +334,15 @@ TEST_F(CardStatus, SafeDetailNamesOnlyTheDrivesHoldingTheCopies) {
         r.files[0].elsewhere = c.elsewhere;
         EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, std::nullopt).toStdString(), c.detail);
     }
+    // A copy stopped part way: the files still to copy, and where the others are.
+    Card stopped;
+    stopped.add("C1.MP4", "FX3", "2024-05-04", MediaKind::video, Status::green);
+    stopped.add("C2.MP4", "FX3", "2024-05-04", MediaKind::video, Status::red);
+    Check1Result r = stopped.done();
+    r.others = {"Studio", "Travel SSD"};
+    r.files[0].elsewhere = {"Studio"};
+    EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, std::nullopt).toStdString(),
+              "1 clip from 4 May. The other 1 is already on Studio.");
 }
 
 TEST_F(CardStatus, DetailListsUpToThreeRedDaysThenARange) {
