@@ -8,6 +8,7 @@
 #include "Common/StatusWords.h"
 
 #include <algorithm>
+#include <QSet>
 #include <map>
 
 namespace {
@@ -198,6 +199,28 @@ GreenCopies greenCopies(const Check1Result& result, const std::optional<FolderTe
     return green;
 }
 
+// The drives holding the green files' checked copies, named as onWhat names
+// them; onWhat itself for a result that holds no copy's place.
+QString copiesOn(const Check1Result& result) {
+    bool onTarget = false;
+    QSet<QString> elsewhere;
+    for (const Check1Result::File& file : result.files) {
+        if (file.status != Status::green) continue;
+        onTarget = onTarget || !file.matches.isEmpty();
+        for (const QString& name : file.elsewhere) elsewhere.insert(name);
+    }
+    QStringList names;
+    if (onTarget) names << result.target;
+    for (const QString& other : result.others)
+        if (elsewhere.contains(other)) names << other;
+    if (names.isEmpty()) return result.onWhat();
+    Check1Result holders;  // only what onWhat reads
+    holders.computerNames = result.computerNames;
+    holders.target = names.takeFirst();
+    holders.others = names;
+    return holders.onWhat();
+}
+
 // Files of the card are not on the target yet (some may look copied and be
 // being checked): a remembered check of such a card still says so.
 bool leftToCopy(CardVerdict verdict) {
@@ -262,7 +285,7 @@ QString toCopyDetail(const Check1Result& result, const std::optional<FolderTempl
     if (green.count > 0)
         text += QStringLiteral(" The other ") + number(green.count) + u' ' + plural(green.count, "is", "are") +
                 QStringLiteral(" already") +
-                (green.where ? green.inWhere() : QStringLiteral(" on ") + result.onWhat()) + u'.';
+                (green.where ? green.inWhere() : QStringLiteral(" on ") + copiesOn(result)) + u'.';
     return text;
 }
 
@@ -300,7 +323,7 @@ QString cardDetail(CardVerdict verdict, const Check1Result& result, const std::o
     case CardVerdict::empty: return nothingToCheck(result);
     case CardVerdict::remembered: return *memoryLine(result);
     case CardVerdict::checking: return checkingDetail(result) + memorySuffix(result);
-    case CardVerdict::safe: return allCopiedDetail(result, layout) + QStringLiteral(" on ") + result.onWhat() + u'.';
+    case CardVerdict::safe: return allCopiedDetail(result, layout) + QStringLiteral(" on ") + copiesOn(result) + u'.';
     case CardVerdict::onlyHere:
         return allCopiedDetail(result, layout) + QStringLiteral(" on your ") + PlatformWords::computer +
                QStringLiteral(". That's one copy: ") + secondCopyAsk();

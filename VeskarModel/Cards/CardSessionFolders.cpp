@@ -3,6 +3,7 @@
 
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Cards/CopyOutcomes.h"
+#include "VeskarModel/Cards/CopyingTo.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Shoots/ShootForms.h"
@@ -309,13 +310,18 @@ void CardSession::openBoth(const std::optional<Check1Result::Group>& group, cons
         m.hooks().windows.showWindow();
         return;
     }
-    const QString target = check1_->targetUUID;
+    // While a copy runs, the card opens beside where it writes, not beside a drive picked meanwhile.
+    const VerifiedCopy::Plan* running = copyRunsPlan();
+    // A line per file of the card: never copied again.
+    const auto shared = std::make_shared<const Check1Result>(running ? CopyingTo::asWritten(*check1_, *running) : *check1_);
+    const QString target = shared->targetUUID;
     const std::optional<QString> targetMount = m.mountOf(target);
-    const auto shared = std::make_shared<const Check1Result>(*check1_);  // a line per file of the card: never copied again
+    std::optional<Check1Result::Group> opened = group;
+    if (running && opened) opened = CopyingTo::asWritten(std::move(*opened), check1_->targetUUID, *running);
     CardServices* services = &m;
-    const auto open = [services, id = id_, shared, cardMount = *cardMount, targetMount, group, screen](const FolderTemplate& layout) {
-        services->sideBySide().planSideBySide([shared, cardMount, targetMount, group, layout] {
-            return OpenBoth::forCard(*shared, cardMount, targetMount, group, layout);
+    const auto open = [services, id = id_, shared, cardMount = *cardMount, targetMount, opened, screen](const FolderTemplate& layout) {
+        services->sideBySide().planSideBySide([shared, cardMount, targetMount, opened, layout] {
+            return OpenBoth::forCard(*shared, cardMount, targetMount, opened, layout);
         }, screen, {{id, cardMount}, {shared->targetUUID, targetMount}});
     };
     if (!m.driveList().drive(target)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));

@@ -3,6 +3,7 @@
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Cards/CopyingTo.h"
 #include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/Backups/CardBackupTick.h"
@@ -45,7 +46,10 @@ Notes notes(AppModel& model, const QString& card, const Check1Result& r) {
 
 std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const Check1Result& r,
                                      const std::optional<Check1Result::Group>& group) {
-    const std::optional<DriveRecord> target = model.target(card);
+    // A running copy writes to the drive it was planned for, whatever is picked meanwhile.
+    const CardSession* session = model.card(card);
+    const VerifiedCopy::Plan* running = session ? session->copyRunsPlan() : nullptr;
+    const std::optional<DriveRecord> target = running ? model.drive(running->target.uuid) : model.target(card);
     if (r.waiting) {
         TargetLine line;
         line.kind = TargetLine::Kind::waiting;
@@ -60,7 +64,7 @@ std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const
         line.label = QStringLiteral("Copy to");
         line.drive = DriveList::shownName(*target);
         line.driveId = target->uuid;
-        if (group) line.path = group->suggest;
+        if (group) line.path = running ? CopyingTo::folderOf(*running, *group) : group->suggest;
         const auto* shoots = cardValue(model.card(card), &CardSession::sameDayShoots);
         line.emptyText = shoots && !shoots->empty()
                              ? QStringLiteral("No folder yet. Add to ") + shoots->front().name +

@@ -1,12 +1,21 @@
 // The card file table following a real copy on real volumes while the card's
 // plan is made again under it: a second working drive plugged in mid-copy
-// makes the card's plan again, but the rows still follow the copy that runs.
+// makes the card's plan again, but the rows still follow the copy that runs;
+// another drive picked in "Copy to" mid-copy leaves the page on the drive the
+// copy writes to.
 #include "Application.h"
+#include "CardPageTest.h"
 #include "VeskarModel/CardFaults.h"
 
 #include "VeskarCore/Copy/Private/Seam.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
+#include "VeskarUI/CardPage/CardView.h"
+#include "VeskarUI/CardPage/CopyTarget.h"
+#include "VeskarUI/MainWindow/MainView.h"
+
+#include <QLabel>
+#include <QTimer>
 
 #include <condition_variable>
 #include <mutex>
@@ -47,6 +56,24 @@ class CopyFollowed : public CardFaults {
 protected:
     void SetUp() override { ensureApplication(); }
 
+    // The card made ready to copy to FAKE-WORK, `other` catalogued as a working
+    // drive too and pulled out; with its id, empty when it could not be pulled out.
+    std::pair<Setup, QString> readyWithSecondOut(MountedVolume& card, MountedVolume& work, MountedVolume& other) {
+        QString second;
+        {
+            Catalog c(space.catalogPath());
+            second = catalogueVolume(c, other.mountPoint(), DriveRole::working).uuid;
+        }
+        if (!pullOut(other.mountPoint())) second.clear();
+        return {ready(card, work), second};
+    }
+    // `other` plugged back in, read, and the model settled.
+    bool plugBackIn(MountedVolume& other, const QString& second) {
+        if (!other.volume->remount()) return false;
+        emit events().mounted(other.mountPoint());
+        return runUntil([&] { return mountedAt(m(), second) != nullptr; }, 30000) && finished(m().idle(), 60000);
+    }
+
     static QString status(CardFileTable& table, const QString& path) {
         return table.rows()->indexOf("DCIM/100TEST/" + path).siblingAtColumn(3).data().toString();
     }
@@ -65,13 +92,8 @@ TEST_F(CopyFollowed, ASecondWorkingDrivePluggedInMidCopyLeavesTheRowsOnTheCopy) 
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
     REQUIRE_VOLUME(other);
-    QString second;
-    {
-        Catalog c(space.catalogPath());
-        second = catalogueVolume(c, other.mountPoint(), DriveRole::working).uuid;
-    }
-    ASSERT_TRUE(pullOut(other.mountPoint()));
-    const Setup s = ready(card, work);
+    const auto [s, second] = readyWithSecondOut(card, work, other);
+    ASSERT_FALSE(second.isEmpty());
     ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 3u);
     const std::optional<DriveRecord> record = m().drive(s.card);
     ASSERT_TRUE(record);
@@ -85,10 +107,7 @@ TEST_F(CopyFollowed, ASecondWorkingDrivePluggedInMidCopyLeavesTheRowsOnTheCopy) 
     ASSERT_TRUE(runUntil([&] { return holds.heldAt(1); }, 60000)) << "the copy never reached the second clip";
 
     // Plugged in, it is read and the card's plan made for the drives of now.
-    ASSERT_TRUE(other.volume->remount());
-    emit events().mounted(other.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return mountedAt(m(), second) != nullptr; }, 30000));
-    ASSERT_TRUE(finished(m().idle(), 60000));
+    ASSERT_TRUE(plugBackIn(other, second));
 
     holds.letGo(1);
     ASSERT_TRUE(runUntil([&] { return holds.heldAt(2); }, 60000)) << "the copy never reached the last clip";
@@ -102,6 +121,84 @@ TEST_F(CopyFollowed, ASecondWorkingDrivePluggedInMidCopyLeavesTheRowsOnTheCopy) 
     EXPECT_EQ(status(table, "CLIP3.MOV"), "Waiting to copy");
     holds.letGo(2);
     ASSERT_TRUE(copyEnds());
+}
+
+// The card copies its three clips to FAKE-WORK; held after the first clip,
+// FAKE-WORK-2 is plugged in and picked in the card page's "Copy to" menu, and
+// the copy let go. The pick is for the next copy: while this one runs, the
+// line under the table and "Open both" stay on FAKE-WORK, where the clips go,
+// and once it is done the header names only the drive that holds the copies.
+TEST_F(CopyFollowed, ADrivePickedMidCopyLeavesThePageOnTheDriveTheCopyWritesTo) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    MountedVolume other(space.volumeRoot(), "FAKE-WORK-2", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    REQUIRE_VOLUME(other);
+    const auto [s, second] = readyWithSecondOut(card, work, other);
+    ASSERT_FALSE(second.isEmpty());
+    CardPage::install(m());
+    m().setSelection(s.card);
+    MainView view(m());
+    ASSERT_TRUE(showActive(view, {1100, 700}));
+    std::vector<OpenBoth::Plan> opened;
+    m().hooks().windows.sideBySide = [&](const OpenBoth::Plan& plan) { opened.push_back(plan); };
+
+    HoldBeforeItems holds({1});
+    const VerifiedCopy::Seam::Install installed(holds);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return holds.heldAt(1); }, 60000)) << "the copy never reached the second clip";
+    ASSERT_TRUE(plugBackIn(other, second));
+
+    // FAKE-WORK-2 picked in "Copy to" by the keyboard: Space opens the menu, Return picks.
+    auto* menu = view.findChild<QToolButton*>("targetMenu");
+    ASSERT_NE(menu, nullptr) << "no drive to pick on the page";
+    menu->setFocus(Qt::TabFocusReason);
+    QTimer::singleShot(0, menu->menu(), [list = menu->menu(), second] {
+        for (QAction* a : list->actions()) {
+            if (a->objectName() == second) list->setActiveAction(a);
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    QTest::keyClick(menu, Qt::Key_Space);
+    ASSERT_TRUE(runUntil([&] { return m().target(s.card) && m().target(s.card)->uuid == second; }, 30000));
+    ASSERT_TRUE(finished(m().idle(), 60000));
+    holds.letGo(1);
+    ASSERT_TRUE(runUntil([&] {
+        const auto progress = m().cards().value(s.card, &CardSession::copying);
+        return progress && progress->file >= 2;
+    }, 30000));
+    QApplication::processEvents();
+
+    // The line under the table names the drive the copy writes to.
+    auto* line = view.findChild<QWidget*>("targetLine");
+    ASSERT_NE(line, nullptr);
+    QStringList said;
+    for (const QWidget* w : line->findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(w)) said << label->text();
+        if (const auto* crumb = qobject_cast<const QAbstractButton*>(w)) said << crumb->accessibleName();
+    }
+    ASSERT_GE(said.size(), 2) << said.join(" | ").toStdString();
+    EXPECT_EQ(said.mid(0, 2), QStringList({"Copy to", "FAKE-WORK"})) << said.join(" | ").toStdString();
+    EXPECT_TRUE(said.contains(s.dest.section(u'/', -1))) << "not the copy's folder: " << said.join(" | ").toStdString();
+
+    // "Open both" opens the card beside the copy's folder on FAKE-WORK.
+    auto* openBoth = view.findChild<KitButton*>("openBoth");
+    ASSERT_NE(openBoth, nullptr);
+    QTest::mouseClick(openBoth, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return !opened.empty(); }, 30000)) << "nothing opened";
+    ASSERT_TRUE(opened.front().folder);
+    EXPECT_TRUE(opened.front().folder->toLocalFile().startsWith(work.mountPoint() + u'/' + s.dest))
+        << opened.front().folder->toString().toStdString();
+
+    // Done: the copies are on FAKE-WORK alone, and the header says so.
+    ASSERT_TRUE(copyEnds());
+    QApplication::processEvents();
+    auto* page = qobject_cast<CardView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    const QString detail = page->header()->shown().content.detail;
+    EXPECT_TRUE(detail.contains("FAKE-WORK")) << detail.toStdString();
+    EXPECT_FALSE(detail.contains("FAKE-WORK-2")) << detail.toStdString();
 }
 
 }  // namespace

@@ -310,6 +310,41 @@ TEST_F(CardStatus, DetailNamesTheCopiesFolderThroughTheLayout) {
     EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, std::nullopt), "The card's 1 file has a checked copy in Projects on Working.");
 }
 
+// A card checked against one drive while its copies are on another (a drive
+// picked for the next copy while one ran): the detail names the drives that
+// hold the checked copies, not every drive the card was checked against.
+TEST_F(CardStatus, DetailNamesOnlyTheDrivesHoldingTheCopies) {
+    struct Case {
+        const char* what;
+        QStringList matches;    // the copy on the target, if any
+        QStringList elsewhere;  // the other drives holding one
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"on the other drive only", {}, {"Studio"}, "The card's 1 file has a checked copy on Studio."},
+        {"on the target only", {"Other/C1.MP4"}, {}, "The card's 1 file has a checked copy in Other on Working."},
+        {"on both", {"Other/C1.MP4"}, {"Studio"}, "The card's 1 file has a checked copy in Other on Working or Studio."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Card card;
+        card.add("C1.MP4", "FX3", "2024-05-04", MediaKind::video, Status::green, c.matches);
+        Check1Result r = card.done();
+        r.others = {"Studio", "Travel SSD"};
+        r.files[0].elsewhere = c.elsewhere;
+        EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, std::nullopt).toStdString(), c.detail);
+    }
+    // A copy stopped part way: the files still to copy, and where the others are.
+    Card stopped;
+    stopped.add("C1.MP4", "FX3", "2024-05-04", MediaKind::video, Status::green);
+    stopped.add("C2.MP4", "FX3", "2024-05-04", MediaKind::video, Status::red);
+    Check1Result r = stopped.done();
+    r.others = {"Studio", "Travel SSD"};
+    r.files[0].elsewhere = {"Studio"};
+    EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, std::nullopt).toStdString(),
+              "1 clip from 4 May. The other 1 is already on Studio.");
+}
+
 TEST_F(CardStatus, DetailListsUpToThreeRedDaysThenARange) {
     Card card;
     for (const char* day : {"2024-05-01", "2024-05-02", "2024-05-03", "2024-05-04"})
