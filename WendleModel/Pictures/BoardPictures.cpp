@@ -6,6 +6,7 @@
 #include "WendleModel/WendleLog.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QImageReader>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,6 +18,9 @@
 namespace wendle {
 
 namespace {
+
+// How long the feature's end waits for the copies still being read.
+constexpr int kCopyReadsEndWaitMs = 2000;
 
 // Edits that change nothing count as none.
 std::optional<PictureEdits> shownEdits(const std::optional<PictureEdits>& edits) {
@@ -34,7 +38,15 @@ BoardPictures::BoardPictures(FeatureHost& host, ShotFrameTaker& shots, QObject* 
     : QObject(parent), host_(host), shots_(shots) {}
 
 BoardPictures::~BoardPictures() {
-    for (QFuture<PictureReading::ScaledCopy>& read : copyReads_) read.waitForFinished();
+    // A read held by a drive that stopped answering is left to end by itself:
+    // the program's end never waits for the drive.
+    const QDeadlineTimer by(kCopyReadsEndWaitMs);
+    for (const QFuture<PictureReading::ScaledCopy>& read : copyReads_)
+        if (!Tasks::finishedBy(read, by)) {
+            qCWarning(lcModel) << "Picture copy: a copy is still being read from a disk that does not answer; it is "
+                                  "left behind";
+            break;
+        }
 }
 
 void BoardPictures::onThread() const {

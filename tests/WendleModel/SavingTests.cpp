@@ -1,9 +1,11 @@
 #include "Harness.h"
+#include "PictureFiles.h"
 
 #include "ModelSupport/StalledDrive.h"
 #include "Platform/Folders.h"
 #include "Support/TestVolumes.h"
 #include "WendleModel/Drops/BoardDrops.h"
+#include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/StudioChanges.h"
@@ -347,6 +349,41 @@ TEST_F(SavingTest, AQuitWhileAPhotoIsStoredOnADriveThatStopsAnsweringEnds) {
     const std::vector<Board> written = Storage(root, drive.mountPoint()).loadBoards();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written.front().id, id(1));
+}
+
+// A picture's copy being read from the drive holding the boards when it stops
+// answering: the model's end (the program's) does not wait for the read.
+TEST_F(SavingTest, TheModelsEndDoesNotWaitForACopyReadFromADriveThatStoppedAnswering) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::exfat);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    makeModelOn(drive.mountPoint());
+    // Written as a file of its own: the drive's file system takes no stored picture's name
+    // without links or a rename that keeps what is there.
+    const QString file = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + ".jpg";
+    ASSERT_TRUE(QDir().mkpath(store->mediaFolder()));
+    QFile written(store->url(file));
+    const QByteArray bytes = PictureFiles::encoded(PictureFiles::flat(1600, 1000), "jpg");
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(bytes) == bytes.size());
+    written.close();
+    BoardPictures& pictures = model->pictures();
+    pictures.pixelSize(file, true);
+    if (const auto measuring = pictures.measuring(file)) {
+        ASSERT_TRUE(waitFor([&] { return measuring->isFinished() && !pictures.measuring(file); }));
+    }
+    const std::optional<PictureCopy> copy =
+        pictures.pictureCopy(MediaItem(id(60), file, 1.6, std::nullopt, false), QSizeF(200, 125));
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(flushFileSystemOf(drive.mountPoint().toLocal8Bit().constData()));
+    {
+        StalledDrive stalled(drive.fuseDaemon(), std::chrono::seconds(30));
+        ASSERT_TRUE(stalled.stopped());
+        const WendleModel::Task making = pictures.makeCopy(*copy);
+        EXPECT_FALSE(making.isFinished());
+        model.reset();  // the program's end
+        EXPECT_FALSE(stalled.waited()) << "the model's end waited for the drive that stopped answering";
+    }
+    PictureReading::pool().waitForDone();
+    store.reset();
 }
 
 // On a real full disk: the reason is shown once while saves keep failing,
