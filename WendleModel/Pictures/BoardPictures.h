@@ -206,8 +206,8 @@ private:
     std::map<QString, Task> measuring_;
     PictureCopies copies_;
     std::map<QString, Task> making_;
-    // The copies being read on the picture pool: the feature waits for them as it
-    // goes, so none still runs while the program ends.
+    // The copies being read on the picture pool: the feature waits a moment for
+    // them as it goes; one held by a drive that stopped answering is left behind.
     std::vector<QFuture<PictureReading::ScaledCopy>> copyReads_;
     // Files whose content gave no copy: not asked for one until given up.
     std::set<QString> uncopied_;
