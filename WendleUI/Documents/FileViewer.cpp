@@ -1,5 +1,6 @@
 #include "WendleUI/Documents/FileViewer.h"
 
+#include "Common/FollowedFuture.h"
 #include "Common/Tasks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTextBlockFormat>
+#include <QThreadPool>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -123,9 +125,9 @@ void FileViewer::showDocument(const QString& file) {
     shown_ = text_;
     body_->addWidget(text_, 1);
     using Read = std::optional<QString>;
-    const QFuture<Read> read = model_.documents().readBrief(QUrl::fromLocalFile(file)).then(QtFuture::Launch::Async, [](const Read& text) {
-        return text ? Read(inShortBlocks(*text)) : text;
-    });
+    const QFuture<Read> read = Tasks::followed(
+        this, model_.documents().readBrief(QUrl::fromLocalFile(file)),
+        [](const Read& text) { return text ? Read(inShortBlocks(*text)) : text; }, QThreadPool::globalInstance());
     Tasks::whenFinished<Read>(this, read, [this](const QFuture<Read>& f) {
         const Read text = f.resultCount() ? f.result() : std::nullopt;
         // Spaced in a document of its own, then shown: spacing the lines of the

@@ -1,5 +1,6 @@
 #include "WendleUI/Preview/ShotListPaper.h"
 
+#include "Common/FollowedFuture.h"
 #include "Common/Tasks.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Preview/ShotListPages.h"
@@ -71,7 +72,7 @@ Drawings::Bytes shotListPreviewJPEG(WendleModel& model, const QUuid& board) {
         }
         return jpeg;
     });
-    return drawn.then([](const Drawings::Paper& paper) { return paper.bytes; });
+    return Tasks::followed(&model, drawn, [](const Drawings::Paper& paper) { return paper.bytes; });
 }
 
 void install(Drawings& drawings, WendleModel& model) {

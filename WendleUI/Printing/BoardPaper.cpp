@@ -1,5 +1,6 @@
 #include "WendleUI/Printing/BoardPaper.h"
 
+#include "Common/FollowedFuture.h"
 #include "Common/Tasks.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -91,7 +92,7 @@ Drawings::Bytes boardPreviewJPEG(WendleModel& model, const QUuid& board, const C
         }
         return jpeg;
     });
-    return drawn.then([](const Drawings::Paper& paper) { return paper.bytes; });
+    return Tasks::followed(&model, drawn, [](const Drawings::Paper& paper) { return paper.bytes; });
 }
 
 Drawings drawings(WendleModel& model) {

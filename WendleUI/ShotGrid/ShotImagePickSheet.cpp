@@ -1,8 +1,10 @@
 #include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 
+#include "Common/FollowedFuture.h"
 #include "VeskarUI/Kit/FittedText.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/AddShot/AddShotWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -195,9 +197,13 @@ void ShotImagePickSheet::loadThumbnails() {
             edited.push_back(int(i));
             continue;
         }
-        QFuture<QImage> read = model_.pictures().readSheetPicture(listed_[i]).then([cell](const QImage& image) {
-            return image.isNull() ? image : image.scaled(cell, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        });
+        QFuture<QImage> read = Tasks::followed(
+            this, model_.pictures().readSheetPicture(listed_[i]),
+            [cell](const QImage& image) {
+                return image.isNull() ? image
+                                      : image.scaled(cell, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            },
+            &PictureReading::pool());
         auto* watcher = new QFutureWatcher<QImage>(this);
         const int row = int(i);
         connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, row, filled = filled_] {
