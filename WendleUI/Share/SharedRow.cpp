@@ -1,11 +1,13 @@
 #include "WendleUI/Share/SharedRow.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <array>
 
 namespace wendle {
 
@@ -13,6 +15,9 @@ namespace {
 constexpr int kSharedStateWidth = 110;
 constexpr int kSharedOpenedWidth = 120;
 constexpr int kSharedReplyWidth = 240;
+// Letters in a row past which a line may break, so that a title typed as one
+// run, or a client's name, stays inside its column.
+constexpr int kSharedUnbrokenRun = 16;
 }  // namespace
 
 SharedRow::SharedRow(QWidget* parent) : QAbstractButton(parent) {
@@ -49,19 +54,20 @@ SharedRow::SharedRow(QWidget* parent) : QAbstractButton(parent) {
 
 void SharedRow::showFacts(const Facts& facts) {
     board_ = facts.board;
-    title_->setText(facts.title);
-    client_->setText(facts.client);
+    shown_ = {facts.title, facts.client, facts.state, facts.opened, facts.reply};
+    const std::array<PlanningLabel*, 5> labels{title_, client_, state_, opened_, reply_};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i]->setText(withBreaksInLongRuns(shown_[i], kSharedUnbrokenRun));
+        labels[i]->setAccessibleName(shown_[i]);
+    }
     client_->setVisible(!facts.client.isEmpty());
-    state_->setText(facts.state);
-    opened_->setText(facts.opened);
-    reply_->setText(facts.reply);
     setAccessibleName(texts().join(QStringLiteral(", ")));
 }
 
 QStringList SharedRow::texts() const {
     QStringList out;
-    for (const QLabel* label : {title_, client_, state_, opened_, reply_})
-        if (!label->text().isEmpty()) out << label->text();
+    for (const QString& text : shown_)
+        if (!text.isEmpty()) out << text;
     return out;
 }
 

@@ -2,6 +2,8 @@
 #include <QAbstractButton>
 #include <QUuid>
 
+#include <array>
+
 namespace wendle {
 
 class PlanningLabel;
@@ -19,7 +21,7 @@ public:
     explicit SharedRow(QWidget* parent = nullptr);
     void showFacts(const Facts& facts);
     const QUuid& board() const { return board_; }
-    // The words shown, in order, the empty ones left out.
+    // The words shown, in order, as given, the empty ones left out.
     QStringList texts() const;
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override;
@@ -32,6 +34,7 @@ protected:
 
 private:
     QUuid board_;
+    std::array<QString, 5> shown_;  // as given, without the breaks the labels hold
     PlanningLabel* title_;
     PlanningLabel* client_;
     PlanningLabel* state_;

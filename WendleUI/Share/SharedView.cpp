@@ -1,5 +1,6 @@
 #include "WendleUI/Share/SharedView.h"
 
+#include "VeskarUI/Kit/LongWords.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/HomeView/HomeWords.h"
@@ -47,9 +48,15 @@ QString withWhen(const QString& text, Date at, Date now) {
     return when.isEmpty() ? text : text + QStringLiteral(" \u00B7 ") + when;
 }
 
+// Letters in a row past which a line may break: a client's words pasted as
+// one run (a code, an address) stay inside the screen.
+constexpr int kDetailUnbrokenRun = 24;
+
+// A wrapping line; its words as given are its accessible name.
 PlanningLabel* sharedLine(const QString& text, double size, QFont::Weight weight, const AppearanceColour& colour,
                           QWidget* parent) {
-    auto* label = new PlanningLabel(text, planningFont(size, weight), colour, parent);
+    auto* label = new PlanningLabel(withBreaksInLongRuns(text, kDetailUnbrokenRun), planningFont(size, weight), colour, parent);
+    label->setAccessibleName(text);
     label->setWordWrap(true);
     return label;
 }
@@ -227,7 +234,7 @@ void SharedView::showDetail() {
 QStringList SharedView::detailTexts() const {
     QStringList out;
     for (int i = 0; i < detailColumn_->count(); ++i)
-        if (auto* label = qobject_cast<QLabel*>(detailColumn_->itemAt(i)->widget())) out << label->text();
+        if (auto* label = qobject_cast<QLabel*>(detailColumn_->itemAt(i)->widget())) out << label->accessibleName();
     return out;
 }
 

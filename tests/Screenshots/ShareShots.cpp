@@ -138,14 +138,18 @@ void sharedScreenStates(const QString& suffix, const std::function<void(QWidget&
                                                         "with the studio's own crew and two days on location"),
                                          QStringLiteral("Northwind Outdoor Clothing Company Limited"), 30);
     const Board fresh = sharedShotBoard(QStringLiteral("Bakery portraits"), QString(), std::nullopt);
-    store->saveBoards({harbour, forest, fresh});
+    // A title typed as one run, with no space to wrap at.
+    const Board oneRun = sharedShotBoard(QStringLiteral("HarbourLaunchFilm_SecondCut_FinalFinal_ForTheClientReview_v12"),
+                                         QStringLiteral("NorthwindOutdoorClothingCompanyLimited"), 40);
+    store->saveBoards({harbour, forest, fresh, oneRun});
     const QString at = Date::now().addingSeconds(-5400).toQDateTime().toString(Qt::ISODate);
     const QString earlier = Date::now().addingSeconds(-7000).toQDateTime().toString(Qt::ISODate);
     service->activity = QStringLiteral(
         R"({"links":[{"id":"%1","opens":["%2","%2","%3"],"openings":[{"at":"%3","device":"phone"},)"
         R"({"at":"%2","device":"computer"},{"at":"%2","device":"fridge"}],"replies":[)"
         R"({"kind":"comment","name":"Ann Berg","note":"Love the second frame.","at":"%3"},)"
-        R"({"kind":"changes","name":"<b>Boss</b>","note":"Warmer light on the quay, please. <a href=\"x\">see</a>","at":"%2"}]}]})")
+        R"({"kind":"changes","name":"<b>Boss</b>","note":"Warmer light on the quay, please. <a href=\"x\">see</a>","at":"%2"},)"
+        R"({"kind":"comment","name":"Procurement","note":"PONORTHWIND2027QUAYLAUNCHFILMSECONDCUTREF00004471958","at":"%2"}]}]})")
                             .arg(shotId(harbour.share->link->id), at, earlier)
                             .toUtf8();
     {

@@ -168,6 +168,39 @@ TEST_F(SharedScreenTest, RepliesSayWhenTheyCameByTheModelsClockAndMoveOn) {
     EXPECT_TRUE(lastWake(55)) << "and the one after it";
 }
 
+// Words with no place to break (a title typed as one run, a client's pasted
+// code) wrap inside their column and the screen, said whole all the same.
+TEST_F(SharedScreenTest, WordsTooLongForALineWrapInsideTheScreenAndAreSaidWhole) {
+    const QString run = QString(90, QLatin1Char('W'));
+    Board one = sharedBoard(1, "", 790'000'000);
+    one.title = QStringLiteral("Harbour") + run;
+    one.client = QStringLiteral("Nordlys") + run;
+    one.share->link->replies = {ShareReply(ShareReply::Kind::changes, QStringLiteral("Ann") + run,
+                                           QStringLiteral("Ref") + run + run, Date::fromReference(790'000'500))};
+    SharedView& view = showAfterAFailedRefresh(one);
+    ASSERT_EQ(view.rows().size(), 1u);
+    click(view.rows()[0]);
+    settle();
+    const QStringList texts = view.rows()[0]->texts();
+    ASSERT_EQ(texts.size(), 5);
+    EXPECT_EQ(texts[0], one.title);
+    EXPECT_EQ(texts[1], one.client);
+    const QStringList detail = view.detailTexts();
+    ASSERT_GE(detail.size(), 3);
+    EXPECT_TRUE(detail[1].contains(QStringLiteral(" \u00B7 Ann") + run + QStringLiteral(" \u00B7 "))) << detail[1].toStdString();
+    EXPECT_EQ(detail[2], QStringLiteral("Ref") + run + run);
+    QList<QLabel*> labels = view.rows()[0]->findChildren<QLabel*>();
+    labels += view.detail()->findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (!label->isVisibleTo(&view) || label->text().isEmpty()) continue;
+        const QRect room = label->contentsRect();
+        const QRect drawn = label->fontMetrics().boundingRect(room, Qt::TextWordWrap, label->text());
+        EXPECT_LE(drawn.width(), room.width()) << label->accessibleName().left(20).toStdString();
+        EXPECT_LE(label->mapTo(&view, QPoint(label->width(), 0)).x(), view.width())
+            << label->accessibleName().left(20).toStdString();
+    }
+}
+
 TEST_F(SharedScreenTest, WithNoBoardSharedTheScreenSaysHowToShareOne) {
     Board off = sharedBoard(1, "Switched off", 800'000'000);
     off.share->link->revoked = Date::fromReference(800'000'100);
