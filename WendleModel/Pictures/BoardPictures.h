@@ -15,6 +15,7 @@
 #include <QFuture>
 #include <QImage>
 #include <QObject>
+#include <QPromise>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -179,12 +180,24 @@ signals:
 private:
     void onThread() const;
     // `read` on the picture pool; for a pasted picture still being written,
-    // once its file is there.
+    // once its file is there. Waited for by a watcher the feature holds: the
+    // write's future keeps one continuation only (a second read of the same
+    // picture would cancel the first's), and on Qt 6.4 one attached as the
+    // write ends can run twice. Gone before the write ends, the read never comes.
     template <typename Read>
-    QFuture<std::invoke_result_t<Read>> readWhenStored(const QString& file, Read read) const {
-        if (std::optional<QFuture<void>> writing = pasted_.writing(file))
-            return writing->then(&PictureReading::pool(), std::move(read));
-        return QtConcurrent::run(&PictureReading::pool(), std::move(read));
+    QFuture<std::invoke_result_t<Read>> readWhenStored(const QString& file, Read read) {
+        using Result = std::invoke_result_t<Read>;
+        const std::optional<QFuture<void>> writing = pasted_.writing(file);
+        if (!writing) return QtConcurrent::run(&PictureReading::pool(), std::move(read));
+        auto promise = std::make_shared<QPromise<Result>>();
+        promise->start();
+        Tasks::afterDone(this, *writing, [promise, read = std::move(read)] {
+            PictureReading::pool().start([promise, read] {
+                promise->addResult(read());
+                promise->finish();
+            });
+        });
+        return promise->future();
     }
     std::optional<FreeCard> cardOn(const QUuid& card, const QUuid& board) const;
     void putOnCard(const QUuid& card, const MediaItem& item, const QUuid& board, bool widen);

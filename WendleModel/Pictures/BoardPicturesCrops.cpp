@@ -1,7 +1,6 @@
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PictureReading.h"
 
-#include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
 // Crop-and-turn requests and the picture edits they store. A picture's file is
@@ -55,21 +54,7 @@ QFuture<QImage> BoardPictures::readSheetPicture(const MediaItem& item) {
     if (!storage) return QtFuture::makeReadyFuture(QImage());
     const QString path = storage->url(item.file);
     const auto read = [path] { return PictureReading::readUprightAtMost(path, kSheetLongest); };
-    const std::optional<QFuture<void>> writing = pasted_.writing(item.file);
-    if (!writing) return QtConcurrent::run(&PictureReading::pool(), read);
-    // A card pasted a moment ago: its picture is read once its file is
-    // written. Waited for by a watcher: the write's future keeps one
-    // continuation only, and the tiles' reads attach theirs, which would
-    // cancel this one. Gone before the write ends, the read never comes.
-    auto promise = std::make_shared<QPromise<QImage>>();
-    promise->start();
-    Tasks::afterDone(this, *writing, [promise, read] {
-        PictureReading::pool().start([promise, read] {
-            promise->addResult(read());
-            promise->finish();
-        });
-    });
-    return promise->future();
+    return readWhenStored(item.file, read);
 }
 
 BoardPictures::Task BoardPictures::setEdits(std::optional<PictureEdits> edits, const QUuid& picture, const QUuid& board) {

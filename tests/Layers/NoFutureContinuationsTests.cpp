@@ -30,11 +30,12 @@ QStringList sourceFolders(const QString& root) {
     return folders;
 }
 
-// A continuation: `.then(` on a call's result, opening a line that goes on
-// from the one before, or handed a launch policy, a context, a pool or a lambda.
+// A continuation: `.then(` (or `->then(`) on a call's result, opening a line
+// that goes on from the one before, or handed a launch policy, a context, a
+// pool or a lambda.
 // Members of our own called `then` (a refresh's, an ask's) are none of these.
 const QRegularExpression kFutureContinuation(
-    QString::fromLatin1(R"re(\)\s*\.then\s*\(|^\s*\.then\s*\(|\.then\s*\(\s*(QtFuture::|this\b|&|\[))re"));
+    QString::fromLatin1(R"re(\)\s*(\.|->)then\s*\(|^\s*\.then\s*\(|(\.|->)then\s*\(\s*(QtFuture::|this\b|&|\[))re"));
 
 // Each line under `root`'s source folders that follows a future, as "file:line"; comments are not code.
 QStringList futureContinuations(const QString& root) {
@@ -67,6 +68,7 @@ TEST(NoFutureContinuations, NamesEachContinuationAndNothingElse) {
                     "QFuture<void>(after).then(&pool, [] {});\n"
                     "read.then(QtFuture::Launch::Inherit, [](int n) { return n; });\n"
                     "drawn.then([](const Paper& p) { return p.bytes; });\n"
+                    "return writing->then(&pool, std::move(read));\n"
                     "// read().then(this, ...) would follow it\n"
                     "if (ask.then) ask.then();\n"
                     "return refresh_.then(std::move(then));\n");
@@ -77,5 +79,5 @@ TEST(NoFutureContinuations, NamesEachContinuationAndNothingElse) {
         writeSourceFile(tree.path() + "/" + folder + "/CMakeLists.txt", "");
     EXPECT_EQ(futureContinuations(tree.path()),
               (QStringList{"VeskarModel/Cards/Read.cpp:2", "VeskarModel/Cards/Read.cpp:3", "VeskarModel/Cards/Read.cpp:4",
-                           "VeskarModel/Cards/Read.cpp:5", "WendleUI/Paper.cpp:1"}));
+                           "VeskarModel/Cards/Read.cpp:5", "VeskarModel/Cards/Read.cpp:6", "WendleUI/Paper.cpp:1"}));
 }
