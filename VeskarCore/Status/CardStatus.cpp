@@ -33,8 +33,32 @@ QString memorySuffix(const Check1Result& result) {
     return line ? u' ' + *line : QString();
 }
 
+// The drives holding the green files' checked copies, named as onWhat names
+// them; onWhat itself for a result that holds no copy's place.
+QString copiesOn(const Check1Result& result) {
+    bool onTarget = false;
+    QSet<QString> elsewhere;
+    for (const Check1Result::File& file : result.files) {
+        if (file.status != Status::green) continue;
+        onTarget = onTarget || !file.matches.isEmpty();
+        for (const QString& name : file.elsewhere) elsewhere.insert(name);
+    }
+    QStringList names;
+    if (onTarget) names << result.target;
+    for (const QString& other : result.others)
+        if (elsewhere.contains(other)) names << other;
+    if (names.isEmpty()) return result.onWhat();
+    Check1Result holders;  // only what onWhat reads
+    holders.computerNames = result.computerNames;
+    holders.target = names.takeFirst();
+    holders.others = names;
+    return holders.onWhat();
+}
+
+// Where a remembered check found the card: for a card all copied, the drives
+// holding its copies; else every drive it was checked against.
 QString onWhatAsOf(const Check1Result& result) {
-    return result.onWhat() + u' ' + Summary::asOf(*result.fromMemory);
+    return (result.allGreen() ? copiesOn(result) : result.onWhat()) + u' ' + Summary::asOf(*result.fromMemory);
 }
 
 struct Camera {
@@ -177,7 +201,7 @@ QString nothingToCheck(const Check1Result& result) {
 }
 QString checkingCard(const Check1Result& result) { return QStringLiteral("Checking ") + result.card + ellipsis; }
 QString allOnSafe(const Check1Result& result) {
-    return result.cardOpens() + QStringLiteral(" is all on ") + result.onWhat() + dot + QStringLiteral("Safe to format");
+    return result.cardOpens() + QStringLiteral(" is all on ") + copiesOn(result) + dot + QStringLiteral("Safe to format");
 }
 
 // The folder most green files' copies lie in, and how many files are green.
@@ -197,28 +221,6 @@ GreenCopies greenCopies(const Check1Result& result, const std::optional<FolderTe
         }
     green.where = copiesFolder(matches, layout);
     return green;
-}
-
-// The drives holding the green files' checked copies, named as onWhat names
-// them; onWhat itself for a result that holds no copy's place.
-QString copiesOn(const Check1Result& result) {
-    bool onTarget = false;
-    QSet<QString> elsewhere;
-    for (const Check1Result::File& file : result.files) {
-        if (file.status != Status::green) continue;
-        onTarget = onTarget || !file.matches.isEmpty();
-        for (const QString& name : file.elsewhere) elsewhere.insert(name);
-    }
-    QStringList names;
-    if (onTarget) names << result.target;
-    for (const QString& other : result.others)
-        if (elsewhere.contains(other)) names << other;
-    if (names.isEmpty()) return result.onWhat();
-    Check1Result holders;  // only what onWhat reads
-    holders.computerNames = result.computerNames;
-    holders.target = names.takeFirst();
-    holders.others = names;
-    return holders.onWhat();
 }
 
 // Files of the card are not on the target yet (some may look copied and be
@@ -301,7 +303,7 @@ QString cardHeadline(CardVerdict verdict, const Check1Result& result) {
     case CardVerdict::empty: return noPhotosOrVideos();
     case CardVerdict::onlyHere: return QStringLiteral("Only on your ") + PlatformWords::computer;
     case CardVerdict::safe: return QStringLiteral("Safe to format");
-    case CardVerdict::remembered: return QStringLiteral("Backed up on ") + result.onWhat();
+    case CardVerdict::remembered: return QStringLiteral("Backed up on ") + copiesOn(result);
     case CardVerdict::checking: return checkingCard(result);
     case CardVerdict::toCopy:
     case CardVerdict::unconfirmed: break;
@@ -425,10 +427,10 @@ CardRow cardRow(CardVerdict verdict, const Check1Result& result, const std::opti
         return row(std::nullopt, QStringLiteral("Plug in ") + drive + QStringLiteral(" to check"), std::nullopt, false);
     case CardVerdict::empty: return row(std::nullopt, noPhotosOrVideos(), std::nullopt, false);
     case CardVerdict::remembered:
-        return row(Status::green, QStringLiteral("Backed up on ") + onWhat,
+        return row(Status::green, QStringLiteral("Backed up on ") + copiesOn(result),
                    asOf(*result.fromMemory) + dot + QStringLiteral("plug it in to confirm"), false);
     case CardVerdict::safe:
-        return row(Status::green, QStringLiteral("Safe to format"), all + QStringLiteral(" on ") + onWhat, false);
+        return row(Status::green, QStringLiteral("Safe to format"), all + QStringLiteral(" on ") + copiesOn(result), false);
     case CardVerdict::onlyHere:
         return row(Status::red, QStringLiteral("Only on your ") + PlatformWords::computer,
                    all + QStringLiteral(" on your ") + PlatformWords::computer + dot + QStringLiteral("don't format yet"),

@@ -345,6 +345,63 @@ TEST_F(CardStatus, DetailNamesOnlyTheDrivesHoldingTheCopies) {
               "1 clip from 4 May. The other 1 is already on Studio.");
 }
 
+// A card checked against every working drive (all that are plugged in, or with
+// none plugged in all of them from memory) while its copies are on one: the
+// texts saying where the whole card is name the drives holding its copies.
+TEST_F(CardStatus, WholeCardTextsNameOnlyTheDrivesHoldingTheCopies) {
+    struct Case {
+        const char* what;
+        bool remembered;
+        QStringList matches;    // the copy on the target, if any
+        QStringList elsewhere;  // the other drives holding one
+        const char* headline;
+        const char* detail;
+        const char* notification;
+        const char* popover;
+        const char* rowTitle;
+        const char* rowDetail;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"safe, on the target", false, {"Other/C1.MP4"}, {}, "Safe to format",
+         "The card's 1 file has a checked copy in Other on Working.", "Card A is all on Working · Safe to format",
+         "Card A is all on Working · Safe to format", "Safe to format", "All 1 on Working"},
+        {"safe, on another drive", false, {}, {"Studio"}, "Safe to format",
+         "The card's 1 file has a checked copy on Studio.", "Card A is all on Studio · Safe to format",
+         "Card A is all on Studio · Safe to format", "Safe to format", "All 1 on Studio"},
+        {"remembered, on the target", true, {"Other/C1.MP4"}, {}, "Backed up on Working",
+         "From memory — Working as of Fri 3 May. Plug it in to confirm before formatting.",
+         "Everything was on Working as of Fri 3 May.",
+         "Backed up on Working\nFrom memory — Working as of Fri 3 May. Plug it in to confirm before formatting.",
+         "Backed up on Working", "as of Fri 3 May · plug it in to confirm"},
+        {"remembered, on both", true, {"Other/C1.MP4"}, {"Studio"}, "Backed up on Working or Studio",
+         "From memory — Working or Studio as of Fri 3 May. Plug it in to confirm before formatting.",
+         "Everything was on Working or Studio as of Fri 3 May.",
+         "Backed up on Working or Studio\nFrom memory — Working or Studio as of Fri 3 May. Plug it in to confirm before "
+         "formatting.",
+         "Backed up on Working or Studio", "as of Fri 3 May · plug it in to confirm"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Card card;
+        card.add("C1.MP4", "FX3", "2024-05-04", MediaKind::video, Status::green, c.matches);
+        if (c.remembered) card.memory();
+        Check1Result r = card.done();
+        r.others = {"Studio", "Travel SSD"};
+        r.files[0].elsewhere = c.elsewhere;
+        const CardVerdict verdict = CardVerdicts::of(r);
+        ASSERT_EQ(verdict, c.remembered ? CardVerdict::remembered : CardVerdict::safe);
+        EXPECT_EQ(Summary::cardHeadline(verdict, r).toStdString(), c.headline);
+        EXPECT_EQ(Summary::cardDetail(verdict, r, std::nullopt).toStdString(), c.detail);
+        EXPECT_EQ(Summary::cardNotification(verdict, r).body.toStdString(), c.notification);
+        EXPECT_EQ(Summary::cardPopoverLine(verdict, r).toStdString(), c.popover);
+        const Summary::CardRow row = Summary::cardRow(verdict, r, std::nullopt, "Working");
+        EXPECT_EQ(row.title.toStdString(), c.rowTitle);
+        EXPECT_EQ(row.detail.value_or(QString()).toStdString(), c.rowDetail);
+    }
+}
+
 TEST_F(CardStatus, DetailListsUpToThreeRedDaysThenARange) {
     Card card;
     for (const char* day : {"2024-05-01", "2024-05-02", "2024-05-03", "2024-05-04"})
