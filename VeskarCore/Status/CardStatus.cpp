@@ -33,32 +33,10 @@ QString memorySuffix(const Check1Result& result) {
     return line ? u' ' + *line : QString();
 }
 
-// The drives holding the green files' checked copies, named as onWhat names
-// them; onWhat itself for a result that holds no copy's place.
-QString copiesOn(const Check1Result& result) {
-    bool onTarget = false;
-    QSet<QString> elsewhere;
-    for (const Check1Result::File& file : result.files) {
-        if (file.status != Status::green) continue;
-        onTarget = onTarget || !file.matches.isEmpty();
-        for (const QString& name : file.elsewhere) elsewhere.insert(name);
-    }
-    QStringList names;
-    if (onTarget) names << result.target;
-    for (const QString& other : result.others)
-        if (elsewhere.contains(other)) names << other;
-    if (names.isEmpty()) return result.onWhat();
-    Check1Result holders;  // only what onWhat reads
-    holders.computerNames = result.computerNames;
-    holders.target = names.takeFirst();
-    holders.others = names;
-    return holders.onWhat();
-}
-
 // Where a remembered check found the card: for a card all copied, the drives
 // holding its copies; else every drive it was checked against.
 QString onWhatAsOf(const Check1Result& result) {
-    return (result.allGreen() ? copiesOn(result) : result.onWhat()) + u' ' + Summary::asOf(*result.fromMemory);
+    return (result.allGreen() ? Summary::copiesOn(result) : result.onWhat()) + u' ' + Summary::asOf(*result.fromMemory);
 }
 
 struct Camera {
@@ -95,6 +73,26 @@ std::vector<Camera> camerasOf(const Check1Result& result) {
 }  // namespace
 
 namespace Summary {
+
+QString copiesOn(const Check1Result& result) {
+    bool onTarget = false;
+    QSet<QString> elsewhere;
+    for (const Check1Result::File& file : result.files) {
+        if (file.status != Status::green) continue;
+        onTarget = onTarget || !file.matches.isEmpty();
+        for (const QString& name : file.elsewhere) elsewhere.insert(name);
+    }
+    QStringList names;
+    if (onTarget) names << result.target;
+    for (const QString& other : result.others)
+        if (elsewhere.contains(other)) names << other;
+    if (names.isEmpty()) return result.onWhat();
+    Check1Result holders;  // only what onWhat reads
+    holders.computerNames = result.computerNames;
+    holders.target = names.takeFirst();
+    holders.others = names;
+    return holders.onWhat();
+}
 
 std::optional<QString> waitingHeadline(const Check1Result& result) {
     if (!result.waiting) return std::nullopt;

@@ -42,6 +42,10 @@ struct Reading {
 std::optional<QString> waitingHeadline(const Check1Result& result);
 // Which working drives the check waits for, or why a folder on this computer is missing.
 std::optional<QString> waitingDrives(const Check1Result& result);
+// The drives holding the checked copies of the card's copied files, named as
+// Check1Result::onWhat names drives; every drive the card was checked against
+// for a result without a copy.
+QString copiesOn(const Check1Result& result);
 // "From memory — <where> as of <date>. Plug it in to confirm before formatting.";
 // none unless the check was made from memory.
 std::optional<QString> memoryLine(const Check1Result& result);

@@ -1,5 +1,6 @@
 #include "VeskarUI/Backups/CardSecondCopy.h"
 
+#include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Drives/DriveSession.h"
@@ -44,10 +45,10 @@ void CardSecondCopy::refresh() {
             note_ = new CardBackupNote(model_.backupRunner(), this);
             slot_->addWidget(note_);
         }
-        note_->present(*state, result->onWhat());
+        note_->present(*state, Summary::copiesOn(*result));
         shows_ = Shows::backupNote;
     } else if (copied && model_.secondCopyAnswers().shows(*result)) {
-        const QString drive = result->onWhat();
+        const QString drive = Summary::copiesOn(*result);
         if (!reminder_ || reminderFor_ != drive) {
             clear();
             reminder_ = new SecondCopyNote(drive, false, this);

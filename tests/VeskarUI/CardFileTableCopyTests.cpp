@@ -2,16 +2,19 @@
 // plan is made again under it: a second working drive plugged in mid-copy
 // makes the card's plan again, but the rows still follow the copy that runs;
 // another drive picked in "Copy to" mid-copy leaves the page on the drive the
-// copy writes to.
+// copy writes to; a working drive holding none of the card is not named where
+// the copied card's second copy is asked for.
 #include "Application.h"
 #include "CardPageTest.h"
 #include "VeskarModel/CardFaults.h"
 
 #include "VeskarCore/Copy/Private/Seam.h"
 
+#include "VeskarUI/Backups/CardSecondCopy.h"
 #include "VeskarUI/CardPage/CardFileTable.h"
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
+#include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <QLabel>
@@ -199,6 +202,39 @@ TEST_F(CopyFollowed, ADrivePickedMidCopyLeavesThePageOnTheDriveTheCopyWritesTo) 
     const QString detail = page->header()->shown().content.detail;
     EXPECT_TRUE(detail.contains("FAKE-WORK")) << detail.toStdString();
     EXPECT_FALSE(detail.contains("FAKE-WORK-2")) << detail.toStdString();
+}
+
+// The card copied to FAKE-WORK, then FAKE-WORK-2, a working drive too, plugged
+// in: the card is checked against both, but the page's ask for a second copy
+// says the files are on FAKE-WORK, the one drive holding them.
+TEST_F(CopyFollowed, TheSecondCopyAskNamesOnlyTheDriveHoldingTheCopies) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    MountedVolume other(space.volumeRoot(), "FAKE-WORK-2", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    REQUIRE_VOLUME(other);
+    const auto [s, second] = readyWithSecondOut(card, work, other);
+    ASSERT_FALSE(second.isEmpty());
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_TRUE(plugBackIn(other, second));
+    ASSERT_TRUE(runUntil([&] {
+        const Check1Result* r = m().cards().value(s.card, &CardSession::check1);
+        return r && r->others == QStringList{"FAKE-WORK-2"};
+    }, 30000)) << "the card was not checked against both drives";
+    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+
+    CardView page(m(), *m().drive(s.card));
+    page.resize(1100, 700);
+    page.show();
+    auto* line = page.findChild<CardSecondCopy*>();
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(runUntil([&] { return line->shows() == CardSecondCopy::Shows::reminder; }, 30000))
+        << "shows " << int(line->shows());
+    const auto* note = line->findChild<SecondCopyNote*>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->accessibleName().toStdString(), SecondCopyNote::text("FAKE-WORK").toStdString());
 }
 
 }  // namespace
