@@ -4,6 +4,7 @@
 #include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarModel/Settings/OpenAtLogin.h"
+#include "VeskarUI/Kit/LongWords.h"
 #include "VeskarUI/Settings/KnowRow.h"
 #include "VeskarUI/Settings/SettingsRows.h"
 #include "VeskarUI/Settings/SettingsTexts.h"
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+// The longest run of letters the note keeps unbroken: narrower than its line.
+constexpr int kMessageUnbrokenRun = 24;
 
 // The controls of a page that Tab stops at, in the order it does.
 std::vector<QWidget*> tabStops(QWidget* page) {
@@ -92,7 +96,10 @@ void SettingsView::refreshNow() {
 void SettingsView::showMessage() {
     if (!message_) return;
     const std::optional<QString> message = model_.messages().sentence();
-    message_->setText(message.value_or(QString()));
+    // A drive's name of one long run (a btrfs label) breaks where the line
+    // ends, rather than widening the note past the window; said whole.
+    message_->setText(withBreaksInLongRuns(message.value_or(QString()), kMessageUnbrokenRun));
+    message_->setAccessibleName(message.value_or(QString()));
     message_->setVisible(message.has_value());
 }
 

@@ -88,6 +88,7 @@ SortDownloadsView::SortDownloadsView(AppModel& model, Options options, QWidget* 
 
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         if (f == AppModel::Field::sortDone || f == AppModel::Field::sortProgress) refresh();
+        if (f == AppModel::Field::sort) settleFirstControl();
     });
     connect(&model_.globalKeys(), &GlobalKeys::changed, this, &SortDownloadsView::showKey);
     refresh();
@@ -109,6 +110,8 @@ void SortDownloadsView::refresh() {
     // The result drawn again (its originals being checked, or checked) keeps
     // the keyboard on the button it was on; a new result starts on "Done".
     KitButton* (SortDoneView::*focused)() const = &SortDoneView::doneButton;
+    const bool left = done_ != nullptr;
+    if (done || copying) firstControlOwed_ = Owed::no;
     if (done_) {
         for (auto button : {&SortDoneView::moveButton, &SortDoneView::sortMoreButton, &SortDoneView::showButton})
             if (KitButton* b = (done_->*button)(); b && b->hasFocus()) focused = button;
@@ -126,6 +129,12 @@ void SortDownloadsView::refresh() {
     } else {
         pages_->setCurrentWidget(picking_);
     }
+    // "Sort more": the keyboard starts again on the columns' first control,
+    // and stays there once the fresh list has landed and redrawn them.
+    if (left && !done) {
+        firstControlOwed_ = Owed::untilLoaded;
+        firstControl_ = toFirstControl();
+    }
     if (copying) return;
     // A copy that did not start (its clash question, its problem, withdrawn)
     // gives the keyboard back to the file or project it was on, unless it has
@@ -134,4 +143,28 @@ void SortDownloadsView::refresh() {
     const QWidget* now = window()->focusWidget();
     if (!done && back && back->isVisibleTo(this) && (!now || !now->isVisibleTo(window()) || !now->isEnabled()))
         back->setFocus();
+}
+
+QWidget* SortDownloadsView::toFirstControl() {
+    for (QWidget* w = picking_->nextInFocusChain(); w && w != picking_; w = w->nextInFocusChain()) {
+        if (!picking_->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isVisibleTo(picking_) || !w->isEnabled()) continue;
+        w->setFocus(Qt::TabFocusReason);
+        return w;
+    }
+    return nullptr;
+}
+
+void SortDownloadsView::settleFirstControl() {
+    const std::optional<SortState>& state = model_.sorting().state();
+    if (firstControlOwed_ == Owed::no) return;
+    if (state && state->loading) firstControlOwed_ = Owed::loading;
+    if (firstControlOwed_ != Owed::loading || (state && state->loading)) return;
+    firstControlOwed_ = Owed::no;
+    // Moved on by the user meanwhile, the keyboard stays where it went; put
+    // aside with its control (a link the fresh list hides), it comes back.
+    const QWidget* now = window()->focusWidget();
+    const bool kept = firstControl_ && firstControl_->isVisibleTo(window()) && firstControl_->isEnabled();
+    if (kept && now && now->isVisibleTo(window()) && now->isEnabled()) return;
+    toFirstControl();
 }

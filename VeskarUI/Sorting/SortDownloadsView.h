@@ -40,6 +40,11 @@ public:
 private:
     // The title's key, shown while the program holds it.
     void showKey();
+    // Gives the keyboard to the first control of the columns that takes it; that control.
+    QWidget* toFirstControl();
+    // Once the list "Sort more" asked for has landed, the keyboard is put on
+    // the first control again, unless the user moved it meanwhile.
+    void settleFirstControl();
 
     AppModel& model_;
     Options options_;
@@ -53,4 +58,8 @@ private:
     // Where the keyboard was in the columns when a copy took them: it goes
     // back there when they are given back without a result.
     QPointer<QWidget> columnsFocus_;
+    // "Sort more" owes the keyboard the columns' first control (firstControl_ as it was then).
+    // Owed until the fresh list starts loading, then until it has landed.
+    enum class Owed { no, untilLoaded, loading } firstControlOwed_ = Owed::no;
+    QPointer<QWidget> firstControl_;
 };

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,6 +64,25 @@ protected:
         DriveRecord folder = catalogueDrive(c, "F1", "Footage", DriveRole::working);
         folder.fileSystem = ComputerFolders::fileSystem;
         c.upsertDrive(folder);
+    }
+    // Camera folders made at the volume's top, its drive (`d`) catalogued as
+    // ignored, the model started and the drive's page open, Working picked on
+    // it and the volume read. Call it under ASSERT_NO_FATAL_FAILURE.
+    void askWorkingOfACard(const MountedVolume& volume, DriveRecord& d) {
+        QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON");
+        {
+            Catalog c(space.catalogPath());
+            d = catalogueVolume(c, volume.mountPoint(), DriveRole::ignore);
+        }
+        AppModel& m = start();
+        StandInDrives::mounts(m)[d.uuid] = volume.mountPoint();
+        SettingsView& v = open(m, SettingsPage::drive(d.uuid));
+        auto* picker = find<QComboBox>("rolePicker");
+        ASSERT_NE(picker, nullptr);
+        picker->setCurrentIndex(0);
+        emit picker->activated(0);
+        ASSERT_TRUE(finished(m.idle()));  // the volume is read off the GUI thread
+        v.refreshNow();
     }
     // The stored setting, once the model's writes off the GUI thread have landed.
     QString setting(const QString& key) {

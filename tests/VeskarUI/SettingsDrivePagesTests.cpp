@@ -266,21 +266,9 @@ TEST_F(Settings, ADrivePageWhoseDriveIsGoneShowsTheMainPage) {
 TEST_F(Settings, ACardLookingDriveIsRefusedAsWorking) {
     MountedVolume volume(space.volumeRoot(), "FAKE Odd");
     REQUIRE_VOLUME(volume);
-    QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON");
     DriveRecord d;
-    {
-        Catalog c(space.catalogPath());
-        d = catalogueVolume(c, volume.mountPoint(), DriveRole::ignore);
-    }
-    AppModel& m = start();
-    StandInDrives::mounts(m)[d.uuid] = volume.mountPoint();
-    SettingsView& v = open(m, SettingsPage::drive(d.uuid));
-    auto* picker = find<QComboBox>("rolePicker");
-    ASSERT_NE(picker, nullptr);
-    picker->setCurrentIndex(0);
-    emit picker->activated(0);
-    ASSERT_TRUE(finished(m.idle()));  // the volume is read off the GUI thread
-    v.refreshNow();
+    ASSERT_NO_FATAL_FAILURE(askWorkingOfACard(volume, d));
+    AppModel& m = model();
     EXPECT_NE(m.catalog().drive(d.uuid)->role, DriveRole::working);
     if (auto* still = find<QComboBox>("rolePicker")) {
         EXPECT_NE(still->currentText(), "Working");
@@ -288,6 +276,32 @@ TEST_F(Settings, ACardLookingDriveIsRefusedAsWorking) {
     ASSERT_TRUE(m.messages().sentence().has_value());
     EXPECT_EQ(label("settingsMessage"), *m.messages().sentence());
     EXPECT_TRUE(m.messages().sentence()->contains("FAKE Odd"));
+}
+
+// A card-looking btrfs drive labelled with one word of 255 letters, refused
+// as working: the reason, naming it whole, wraps inside the window.
+TEST_F(Settings, ALongLabelledCardRefusedAsWorkingIsToldInsideTheWindow) {
+    const QString name = "FAKE_" + QString("X").repeated(250);
+    MountedVolume volume(space.volumeRoot(), name, {}, 128, TestVolumes::Volume::Type::btrfs);
+    REQUIRE_VOLUME(volume);
+    DriveRecord d;
+    ASSERT_NO_FATAL_FAILURE(askWorkingOfACard(volume, d));
+    ASSERT_GE(d.name.size(), 200) << "the label, or its mount point's name, as read";
+    AppModel& m = model();
+    SettingsView& v = *view;
+    ASSERT_TRUE(m.messages().sentence().has_value());
+    ASSERT_TRUE(m.messages().sentence()->contains(d.name));
+    auto* note = find<QLabel>("settingsMessage");
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->isVisibleTo(&v));
+    QString said = note->text();
+    EXPECT_EQ(said.remove(QChar(0x200B)), *m.messages().sentence()) << "told whole";
+    auto* scroll = v.findChild<QScrollArea*>("settingsScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(note->mapTo(scroll->viewport(), QPoint(note->width(), 0)).x(), scroll->viewport()->width());
+    // Each line the note draws fits its width.
+    EXPECT_LE(QFontMetrics(note->font()).boundingRect(note->contentsRect(), Qt::TextWordWrap, note->text()).width(),
+              note->contentsRect().width());
 }
 
 // Drives with very long names: each page keeps to the window's width, so

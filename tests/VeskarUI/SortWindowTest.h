@@ -68,5 +68,11 @@ protected:
         return out;
     }
     static bool shown(const QWidget* w) { return w->isVisibleTo(w->window()); }
+    // Tabs from the focused widget until `target` has the keyboard; whether it got there.
+    static bool tabTo(QWidget* target) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    }
 };
 

@@ -371,11 +371,6 @@ TEST_F(SortWindowTest, ReturnPressesTheFocusedButton) {
     AppModel& m = *s.m;
     SortWindow& w = *s.w;
     DownloadsColumn& col = *view(w).downloads();
-    const auto tabTo = [](QWidget* target) {
-        for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        return QApplication::focusWidget() == target;
-    };
     w.activateWindow();
     col.list()->setFocus();
     m.sorting().toggle(s.song);
@@ -798,4 +793,34 @@ TEST_F(SortWindowTest, TheResultsFileSymbolsFollowTheAppearance) {
             EXPECT_EQ(symbolInk(symbol).rgb(), palette->color(QPalette::WindowText).rgb())
                 << symbol->property("symbol").toString().toStdString() << (palette == &dark ? " in dark" : " in light");
     }
+}
+
+// "Sort more" pressed from the keyboard after a copy started from the
+// keyboard: the keyboard goes to the first control of the columns shown again
+// (the copy button it was on last there is greyed out, no file being ticked).
+TEST_F(SortWindowTest, SortMoreFromTheKeyboardStartsOnTheColumnsFirstControl) {
+    OneSong s;
+    ASSERT_NO_FATAL_FAILURE(openWithASong(s));
+    AppModel& m = *s.m;
+    SortWindow& w = *s.w;
+    DownloadsColumn& col = *view(w).downloads();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    col.list()->setFocus();
+    m.sorting().toggle(s.song);
+    ASSERT_TRUE(tabTo(view(w).footer()->copyButton()));
+    QTest::keyClick(view(w).footer()->copyButton(), Qt::Key_Space);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    SortDoneView* done = view(w).done();
+    ASSERT_TRUE(tabTo(done->sortMoreButton()));
+    QTest::keyClick(done->sortMoreButton(), Qt::Key_Space);
+    ASSERT_FALSE(m.sorting().done());
+    ASSERT_TRUE(settled(m));
+    ASSERT_TRUE(shown(col.selectAllButton()));
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, col.selectAllButton()) << (focused ? focused->metaObject()->className() : "nothing") << " "
+                                              << (focused ? focused->objectName().toStdString() : "");
+    // From there the keyboard goes on through the columns.
+    QTest::keyClick(col.selectAllButton(), Qt::Key_Space);
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{s.song});
 }
